@@ -1,0 +1,10 @@
+# VSK_SANITIZE=address builds everything with ASan+UBSan, =thread with TSan.
+if(VSK_SANITIZE STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VSK_SANITIZE STREQUAL "thread")
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=thread)
+elseif(NOT VSK_SANITIZE STREQUAL "")
+  message(FATAL_ERROR "VSK_SANITIZE must be empty, address or thread")
+endif()

@@ -1,0 +1,30 @@
+# vsk_add_gtest(NAME SOURCES f... LIBS l... [LABELS display|threads|slow...] [ENV K=V...])
+#
+# Tests run under SDL's dummy drivers unless labelled "display" (those run under xvfb-run).
+# Tests labelled "threads" are also built and run in the ThreadSanitizer configuration.
+include(GoogleTest)
+enable_testing()
+
+function(vsk_add_gtest name)
+  if(NOT VSK_BUILD_TESTS)
+    return()
+  endif()
+  cmake_parse_arguments(T "" "WORKING_DIRECTORY" "SOURCES;LIBS;LABELS;ENV" ${ARGN})
+  if(VSK_SANITIZE STREQUAL "thread" AND NOT "threads" IN_LIST T_LABELS)
+    return()
+  endif()
+  add_executable(${name} ${T_SOURCES})
+  target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
+  set(env "SDL_AUDIODRIVER=dummy" "VSK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VSK_DATA_ROOT=${VSK_DATA_ROOT}" ${T_ENV})
+  if(NOT "display" IN_LIST T_LABELS)
+    list(APPEND env "SDL_VIDEODRIVER=dummy")
+  endif()
+  if(NOT T_WORKING_DIRECTORY)
+    set(T_WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+  endif()
+  gtest_discover_tests(${name}
+    DISCOVERY_MODE PRE_TEST
+    WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
+    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
+    DISCOVERY_TIMEOUT 60)
+endfunction()

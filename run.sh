@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# ./run.sh NAME [ARGS...]: builds NAME with its data and starts it in its data directory.
+set -euo pipefail
+cd "$(dirname "$0")"
+ROOT=$PWD
+declare -A TARGET=( [tanks]=tanks [balls]=balls [defense]=defense [arcade]=arcade [game]=game [demo]=vsk-demo )
+declare -A ABOUT=(
+  [tanks]="Ironveld: turn-based tank battle"
+  [balls]="Orvanel: ball physics toy with particles"
+  [defense]="strategy: an AI defends algae"
+  [arcade]="Zorbit: steer a fish with the arrows"
+  [game]="Tarkelm: small real-time strategy"
+  [demo]="the Vessik library's demo host"
+)
+usage() {
+  echo "usage: ./run.sh NAME [options]"
+  echo "programs:"
+  for n in tanks balls defense arcade game demo; do printf '  %-8s %s\n' "$n" "${ABOUT[$n]}"; done
+  echo "options (every program): --frames N --seed N --screenshot FILE.png --script FILE --data DIR"
+}
+[ $# -ge 1 ] || { usage; exit 0; }
+NAME=$1; shift
+[ -n "${TARGET[$NAME]:-}" ] || { echo "unknown program '$NAME'"; usage; exit 2; }
+scripts/deps.sh
+BUILD=$ROOT/build/release
+cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if ! cmake --build "$BUILD" --target help | grep -q "^${TARGET[$NAME]}:"; then
+  echo "$NAME (${ABOUT[$NAME]}) is not built yet: this checkout does not contain it."
+  exit 1
+fi
+cmake --build "$BUILD" --target "${TARGET[$NAME]}" -j "$(nproc)"
+[ -n "$(cmake --build "$BUILD" --target help | grep "^assets-$NAME:")" ] && cmake --build "$BUILD" --target "assets-$NAME"
+DATA=$BUILD/data/$NAME
+mkdir -p "$DATA"
+cd "$DATA"
+exec "$BUILD/bin/${TARGET[$NAME]}" "$@"

@@ -1,0 +1,48 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the release tree (with the tests that need a display
+# under xvfb-run), an ASan+UBSan tree, and a ThreadSanitizer tree for the threaded tests.
+set -euo pipefail
+cd "$(dirname "$0")"
+scripts/deps.sh
+JOBS=${JOBS:-$(nproc)}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
+export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1"
+
+status=0
+configure() { # dir, extra cmake args...
+  local dir=$1; shift
+  cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
+}
+run_ctest() { # dir, ctest args... ; keeps going after a failure, remembers it
+  ctest --test-dir "$@" --output-on-failure -j "$JOBS" --timeout 600 || status=1
+}
+
+echo "== release build"
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build/release -j "$JOBS"
+echo "== release tests"
+run_ctest build/release -LE display
+echo "== release tests that need a display (xvfb-run)"
+if ctest --test-dir build/release -N -L display | grep -q "Test *#"; then
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 4 --timeout 600 || status=1
+fi
+
+DATA="$PWD/build/release/data"
+echo "== ASan+UBSan build"
+configure build/asan -DCMAKE_BUILD_TYPE=Debug -DVSK_SANITIZE=address -DVSK_GENERATE_ASSETS=OFF -DVSK_DATA_ROOT="$DATA"
+cmake --build build/asan -j "$JOBS"
+echo "== ASan+UBSan tests"
+run_ctest build/asan -LE "display|slow"
+
+echo "== ThreadSanitizer build"
+configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSK_SANITIZE=thread -DVSK_GENERATE_ASSETS=OFF -DVSK_DATA_ROOT="$DATA"
+cmake --build build/tsan -j "$JOBS"
+if ctest --test-dir build/tsan -N -L threads | grep -q "Test *#"; then
+  echo "== ThreadSanitizer tests"
+  run_ctest build/tsan -L threads
+fi
+
+[ $status -eq 0 ] && echo "All test stages passed." || echo "Some tests FAILED."
+exit $status
