@@ -36,7 +36,10 @@ typedef union tRGBA {
 #endif
 
 #include "vsk_core.h"
-#include "vsk_services.h"
+#include "vsk_window.h"
+#include "vsk_dialog.h"
+#include "vsk_sound.h"
+#include "vsk_net.h"
 #include "vsk_ui.h"
 
 #endif

@@ -1,6 +1,6 @@
 /* Part of <vsk/vsk.h>; include that header instead. */
-#ifndef VSK_VSK_SERVICES_H
-#define VSK_VSK_SERVICES_H
+#ifndef VSK_VSK_WINDOW_H
+#define VSK_VSK_WINDOW_H
 #include "vsk.h"
 #ifdef __cplusplus
 extern "C" {

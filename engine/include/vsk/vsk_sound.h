@@ -1,0 +1,12 @@
+/* Part of <vsk/vsk.h>; include that header instead. */
+#ifndef VSK_VSK_SOUND_H
+#define VSK_VSK_SOUND_H
+#include "vsk.h"
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#ifdef __cplusplus
+}
+#endif
+#endif
