@@ -1,0 +1,44 @@
+// Run-length coding of one row of tRGBA pixels, the storage of fast buffers.
+//
+// A coded row is a sequence of runs that together cover the row's width. Each run is a kind
+// byte, a count (1 byte for 1..255, 2 bytes little-endian for more than 255) and, for the
+// kinds that carry pixels, count x 4 bytes of pixels (all four bytes, alpha included):
+//
+//   kind 1  count u8            transparent (alpha 0): skipped, no pixels stored
+//   kind 2  count u16 (>255)    transparent
+//   kind 3  count u8, pixels    opaque (alpha 255): copied as they are, alpha included
+//   kind 4  count u16 (>255)    opaque
+//   kind 5  count u8, pixels    translucent (alpha 1..254): blended like a buffer draw,
+//   kind 6  count u16 (>255)    destination alpha kept
+//
+// Runs are maximal, never cross the row's end and never have a count of 0; a run longer than
+// 65535 pixels is split. Drawing a coded row therefore gives the same b, g, r as a blended draw
+// of the source row; only opaque pixels also take their own alpha byte.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace vsk::fast {
+
+enum RunKind : uint8_t {
+    kSkipShort = 1,
+    kSkipLong = 2,
+    kCopyShort = 3,
+    kCopyLong = 4,
+    kBlendShort = 5,
+    kBlendLong = 6,
+};
+
+std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width);
+
+// Draws one coded row into a target row of dstWidth pixels with its left edge at x (x may be
+// negative or past the end); nothing is written outside [0, dstWidth). A truncated or
+// malformed code stops the row where it goes wrong; nothing is read past code + size.
+void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
+
+// Number of pixels a coded row covers, or -1 when the code is malformed or truncated.
+long codedWidth(const uint8_t* code, size_t size);
+
+}  // namespace vsk::fast

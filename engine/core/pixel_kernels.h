@@ -1,0 +1,62 @@
+// Span kernels behind every drawing operation on tRGBA pixels (bytes b, g, r, a in memory;
+// 0xAARRGGBB read as one number). Each works on one run of n pixels of one row; callers clip.
+//
+// The public entry points pick the fastest variant for this CPU once (AVX2 when the CPU has it,
+// otherwise the SSE2 baseline); every variant gives exactly the bytes of the scalar reference.
+#pragma once
+
+#include <cstdint>
+
+namespace vsk::px {
+
+// The one blend of the library: a shift by 8, not a division by 255. Never used with a = 255
+// (opaque pixels are copied), so blend(255, 0, 254) = 253.
+constexpr uint8_t blend(uint32_t s, uint32_t d, uint32_t a) {
+    return static_cast<uint8_t>((a * s + (255 - a) * d) >> 8);
+}
+
+// Blended draw: per source pixel with alpha a, 0 leaves dst, 255 takes src's b, g, r, anything
+// else blends b, g, r; dst alpha never changes.
+void blendSpan(uint32_t* dst, const uint32_t* src, int n);
+// Mask draw: the same rule with colour's b, g, r in place of the source's, alpha from src.
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
+// Opaque fill: all four bytes of colour.
+void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
+// Fill with colour alpha 1..254: b, g, r blended with the colour, dst alpha kept.
+void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
+// Raw copy, all four bytes.
+void copySpan(uint32_t* dst, const uint32_t* src, int n);
+
+// Name of the variant the entry points use ("avx2" or "sse2").
+const char* activeVariant();
+
+// Plain per-pixel versions: the reference the others are tested against.
+namespace scalar {
+void blendSpan(uint32_t* dst, const uint32_t* src, int n);
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
+void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
+void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
+void copySpan(uint32_t* dst, const uint32_t* src, int n);
+}  // namespace scalar
+
+// The variants themselves, for tests and benchmarks. avx2:: may only be called when
+// cpuHasAvx2() is true.
+namespace sse2 {
+void blendSpan(uint32_t* dst, const uint32_t* src, int n);
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
+void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
+void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
+void copySpan(uint32_t* dst, const uint32_t* src, int n);
+}  // namespace sse2
+
+namespace avx2 {
+void blendSpan(uint32_t* dst, const uint32_t* src, int n);
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
+void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
+void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
+void copySpan(uint32_t* dst, const uint32_t* src, int n);
+}  // namespace avx2
+
+bool cpuHasAvx2();
+
+}  // namespace vsk::px
