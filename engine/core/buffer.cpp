@@ -1,0 +1,264 @@
+#include "core/buffer.h"
+
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+#include <SDL.h>
+
+#include "core/drawing.h"
+#include "core/fast_coding.h"
+
+namespace vsk {
+
+// ---- TCustomBuffer: what a kind lacks -------------------------------------------------------
+
+bool TCustomBuffer::SetSize(uint16_t, uint16_t) { return false; }
+tRGBA TCustomBuffer::GetPixel(uint16_t, uint16_t) { return tRGBA{}; }
+uint32_t* TCustomBuffer::GetPixelp(uint16_t, uint16_t) { return nullptr; }
+bool TCustomBuffer::SetPixel(uint16_t, uint16_t, tRGBA) { return false; }
+uint32_t* TCustomBuffer::GetLine(uint16_t) { return nullptr; }
+int TCustomBuffer::BufferSize() { return 0; }
+bool TCustomBuffer::LoadFromBitmap(SDL_Surface*) { return false; }
+bool TCustomBuffer::Draw(TCustomBuffer*, int, int, int, int, int, int) { return false; }
+bool TCustomBuffer::DrawMask(TCustomBuffer*, int, int, int, int, int, int, tRGBA) { return false; }
+
+namespace {
+
+// Pixel-wise access shared by the two kinds with pixels.
+uint32_t* pixelAddress(TCustomBuffer* b, uint16_t x, uint16_t y) {
+  if (x >= b->fWidth || y >= b->fHeight)
+    return nullptr;
+  uint32_t* line = b->GetLine(y);
+  return line ? line + x : nullptr;
+}
+
+// Copies any SDL surface into a buffer with pixels, resizing it; alpha as the surface has it
+// (formats without alpha give 255).
+bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
+  if (!bitmap || bitmap->w > 0xFFFF || bitmap->h > 0xFFFF)
+    return false;
+  SDL_Surface* argb = SDL_ConvertSurfaceFormat(bitmap, SDL_PIXELFORMAT_ARGB8888, 0);
+  if (!argb)
+    return false;
+  bool ok = b->SetSize(static_cast<uint16_t>(argb->w), static_cast<uint16_t>(argb->h));
+  if (ok && SDL_LockSurface(argb) == 0) {
+    for (int y = 0; y < argb->h; ++y) {
+      const auto* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
+      std::memcpy(b->GetLine(static_cast<uint16_t>(y)), src, static_cast<size_t>(argb->w) * 4);
+    }
+    SDL_UnlockSurface(argb);
+  } else {
+    ok = false;
+  }
+  SDL_FreeSurface(argb);
+  return ok;
+}
+
+bool drawWithPixels(TCustomBuffer* self, TCustomBuffer* target, const DrawRect& r) {
+  if (!target->hasPixels())
+    return false;
+  blendRect(target, self, r);
+  return true;
+}
+
+bool maskWithPixels(TCustomBuffer* self, TCustomBuffer* target, const DrawRect& r, tRGBA colour) {
+  if (!target->hasPixels())
+    return false;
+  maskRect(target, self, r, colour.rgba);
+  return true;
+}
+
+} // namespace
+
+// ---- tSolidBuffer ---------------------------------------------------------------------------
+
+tSolidBuffer::~tSolidBuffer() { tSolidBuffer::ClearBuffer(); }
+
+bool tSolidBuffer::ClearBuffer() {
+  std::free(pBuffer);
+  pBuffer = nullptr;
+  fWidth = fHeight = 0;
+  return true;
+}
+
+bool tSolidBuffer::SetSize(uint16_t width, uint16_t height) {
+  ClearBuffer();
+  size_t count = size_t{width} * height;
+  if (count > 0) {
+    // Cleared so that a fresh buffer reads as transparent black, never as stale memory.
+    pBuffer = static_cast<uint32_t*>(std::calloc(count, 4));
+    if (!pBuffer)
+      return false;
+  }
+  fWidth = width;
+  fHeight = height;
+  return true;
+}
+
+tRGBA tSolidBuffer::GetPixel(uint16_t x, uint16_t y) {
+  uint32_t* p = GetPixelp(x, y);
+  tRGBA c{};
+  if (p)
+    c.rgba = *p;
+  return c;
+}
+
+uint32_t* tSolidBuffer::GetPixelp(uint16_t x, uint16_t y) { return pixelAddress(this, x, y); }
+
+bool tSolidBuffer::SetPixel(uint16_t x, uint16_t y, tRGBA colour) {
+  uint32_t* p = GetPixelp(x, y);
+  if (p)
+    *p = colour.rgba;
+  return p != nullptr;
+}
+
+uint32_t* tSolidBuffer::GetLine(uint16_t line) {
+  if (line >= fHeight || !pBuffer)
+    return nullptr;
+  return pBuffer + size_t{line} * fWidth;
+}
+
+int tSolidBuffer::BufferSize() { return 4 * fWidth * fHeight; }
+
+bool tSolidBuffer::LoadFromBitmap(SDL_Surface* bitmap) { return loadSurface(this, bitmap); }
+
+bool tSolidBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
+  return drawWithPixels(this, target, {x, y, w, h, sx, sy});
+}
+
+bool tSolidBuffer::DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                            tRGBA colour) {
+  return maskWithPixels(this, target, {x, y, w, h, sx, sy}, colour);
+}
+
+// ---- tRowsBuffer ----------------------------------------------------------------------------
+
+tRowsBuffer::~tRowsBuffer() { tRowsBuffer::ClearBuffer(); }
+
+bool tRowsBuffer::ClearBuffer() {
+  for (uint32_t* row : frows)
+    std::free(row);
+  frows.clear();
+  fWidth = fHeight = 0;
+  return true;
+}
+
+bool tRowsBuffer::SetSize(uint16_t width, uint16_t height) {
+  ClearBuffer();
+  try {
+    frows.assign(height, nullptr);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
+  for (auto& row : frows) {
+    row = static_cast<uint32_t*>(std::calloc(width ? width : 1, 4));
+    if (!row) {
+      ClearBuffer();
+      return false;
+    }
+  }
+  fWidth = width;
+  fHeight = height;
+  return true;
+}
+
+tRGBA tRowsBuffer::GetPixel(uint16_t x, uint16_t y) {
+  uint32_t* p = GetPixelp(x, y);
+  tRGBA c{};
+  if (p)
+    c.rgba = *p;
+  return c;
+}
+
+uint32_t* tRowsBuffer::GetPixelp(uint16_t x, uint16_t y) { return pixelAddress(this, x, y); }
+
+bool tRowsBuffer::SetPixel(uint16_t x, uint16_t y, tRGBA colour) {
+  uint32_t* p = GetPixelp(x, y);
+  if (p)
+    *p = colour.rgba;
+  return p != nullptr;
+}
+
+uint32_t* tRowsBuffer::GetLine(uint16_t line) { return line < frows.size() ? frows[line] : nullptr; }
+
+bool tRowsBuffer::LoadFromBitmap(SDL_Surface* bitmap) { return loadSurface(this, bitmap); }
+
+bool tRowsBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
+  return drawWithPixels(this, target, {x, y, w, h, sx, sy});
+}
+
+bool tRowsBuffer::DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                           tRGBA colour) {
+  return maskWithPixels(this, target, {x, y, w, h, sx, sy}, colour);
+}
+
+// ---- tfastBuffer ----------------------------------------------------------------------------
+
+tfastBuffer::~tfastBuffer() { tfastBuffer::ClearBuffer(); }
+
+bool tfastBuffer::ClearBuffer() {
+  frows.clear();
+  return true;
+}
+
+bool tfastBuffer::CreateFromBuffer(TCustomBuffer* source) {
+  if (!source || !source->hasPixels())
+    return false;
+  ClearBuffer();
+  fWidth = source->fWidth;
+  fHeight = source->fHeight;
+  try {
+    frows.resize(fHeight);
+    for (uint16_t y = 0; y < fHeight; ++y) {
+      const uint32_t* line = source->GetLine(y);
+      if (line && fWidth)
+        frows[y] = fast::encodeRow(line, fWidth);
+    }
+  } catch (const std::bad_alloc&) {
+    ClearBuffer();
+    return false;
+  }
+  return true;
+}
+
+// Honours the clipped rectangle: source rows sy.. go to target rows y.., and source column sx + i
+// to target column x + i for i < w, so nothing is written outside the target.
+bool tfastBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
+  if (!target->hasPixels())
+    return false;
+  for (int i = 0; i < h; ++i) {
+    int row = sy + i;
+    if (row < 0 || row >= static_cast<int>(frows.size()))
+      continue;
+    uint32_t* line = target->GetLine(static_cast<uint16_t>(y + i));
+    if (!line)
+      continue;
+    const auto& code = frows[row];
+    fast::drawRow(code.data(), code.size(), line + x, -sx, w);
+  }
+  return true;
+}
+
+// ---- construction ---------------------------------------------------------------------------
+
+TCustomBuffer* makeBuffer(int kind, uint16_t width, uint16_t height) {
+  TCustomBuffer* b = nullptr;
+  try {
+    if (kind == kTypeSolidBuffer)
+      b = new tSolidBuffer;
+    else if (kind == kTypeRowsBuffer)
+      b = new tRowsBuffer;
+    else
+      return nullptr;
+  } catch (const std::bad_alloc&) {
+    return nullptr;
+  }
+  if (!b->SetSize(width, height)) {
+    delete b;
+    return nullptr;
+  }
+  return b;
+}
+
+} // namespace vsk

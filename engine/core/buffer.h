@@ -1,0 +1,111 @@
+// The three kinds of pixel buffer behind one abstract class. Pixels are 32-bit tRGBA values
+// (bytes b, g, r, a), rows from the top, each row left to right.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include <vsk/vsk.h>
+
+#include "core/object.h"
+
+struct SDL_Surface;
+
+namespace vsk {
+
+// Operations a kind lacks answer false / nullptr / 0; exports check the kind before calling.
+class TCustomBuffer : public TvskObject {
+public:
+  ~TCustomBuffer() override = default;
+
+  virtual bool ClearBuffer() = 0;
+  virtual bool SetSize(uint16_t width, uint16_t height);
+  virtual tRGBA GetPixel(uint16_t x, uint16_t y);
+  // Address of pixel (x, y); nullptr outside the buffer or for a kind without pixels.
+  virtual uint32_t* GetPixelp(uint16_t x, uint16_t y);
+  virtual bool SetPixel(uint16_t x, uint16_t y, tRGBA colour);
+  // Address of the first pixel of a row; nullptr past the last row or for a kind without pixels.
+  virtual uint32_t* GetLine(uint16_t line);
+  virtual int BufferSize();
+  // Loads a platform bitmap (any pixel format), resizing to it. Not for the fast kind.
+  virtual bool LoadFromBitmap(SDL_Surface* bitmap);
+  // Draws the clipped source rectangle (sx, sy, w, h) of this buffer at (x, y) of target.
+  // The rectangle lies inside both buffers (see clipDraw). Solid and rows blend, fast decodes.
+  virtual bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy);
+  // Paints colour through this buffer's alpha; not for the fast kind.
+  virtual bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                        tRGBA colour);
+
+  // Solid and rows buffers have addressable pixels; the fast kind has not.
+  bool hasPixels() const { return GetType() == kTypeSolidBuffer || GetType() == kTypeRowsBuffer; }
+  int width() const { return fWidth; }
+  int height() const { return fHeight; }
+
+  std::vector<std::vector<tRGBA>> fBuffer; // kept for layout compatibility; unused
+  uint32_t* pBuffer = nullptr;             // the pixel block (solid buffers only)
+  uint16_t fWidth = 0;
+  uint16_t fHeight = 0;
+};
+
+// One block of width * height pixels, rows without padding: the kind the window presents.
+class tSolidBuffer : public TCustomBuffer {
+public:
+  tSolidBuffer() = default;
+  ~tSolidBuffer() override;
+  uint16_t GetType() const override { return kTypeSolidBuffer; }
+
+  bool ClearBuffer() override;
+  bool SetSize(uint16_t width, uint16_t height) override;
+  tRGBA GetPixel(uint16_t x, uint16_t y) override;
+  uint32_t* GetPixelp(uint16_t x, uint16_t y) override;
+  bool SetPixel(uint16_t x, uint16_t y, tRGBA colour) override;
+  uint32_t* GetLine(uint16_t line) override;
+  int BufferSize() override;
+  bool LoadFromBitmap(SDL_Surface* bitmap) override;
+  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) override;
+  bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                tRGBA colour) override;
+};
+
+// One allocation per row: the kind used for sprites, skins and glyphs.
+class tRowsBuffer : public TCustomBuffer {
+public:
+  tRowsBuffer() = default;
+  ~tRowsBuffer() override;
+  uint16_t GetType() const override { return kTypeRowsBuffer; }
+
+  bool ClearBuffer() override;
+  bool SetSize(uint16_t width, uint16_t height) override;
+  tRGBA GetPixel(uint16_t x, uint16_t y) override;
+  uint32_t* GetPixelp(uint16_t x, uint16_t y) override;
+  bool SetPixel(uint16_t x, uint16_t y, tRGBA colour) override;
+  uint32_t* GetLine(uint16_t line) override;
+  bool LoadFromBitmap(SDL_Surface* bitmap) override;
+  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) override;
+  bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                tRGBA colour) override;
+
+  std::vector<uint32_t*> frows;
+};
+
+// A read-only run-length coded copy of another buffer, for quick sprite drawing.
+class tfastBuffer : public TCustomBuffer {
+public:
+  tfastBuffer() = default;
+  ~tfastBuffer() override;
+  uint16_t GetType() const override { return kTypeFastBuffer; }
+
+  bool ClearBuffer() override;
+  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) override;
+
+  // Codes every row of source (a buffer with pixels); false if it has none.
+  bool CreateFromBuffer(TCustomBuffer* source);
+
+  std::vector<std::vector<uint8_t>> frows;
+};
+
+// Constructs a solid (kind 1) or rows (kind 2) buffer of the given size; nullptr when the kind
+// is neither or memory runs out (nothing stays registered then).
+TCustomBuffer* makeBuffer(int kind, uint16_t width, uint16_t height);
+
+} // namespace vsk

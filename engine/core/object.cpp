@@ -1,0 +1,105 @@
+#include "core/object.h"
+
+#include "core/last_error.h"
+
+namespace vsk {
+
+namespace {
+
+struct ObjectTable {
+  std::recursive_mutex lock;
+  std::vector<TvskObject*> slots{nullptr}; // slot 0 never names an object
+};
+
+ObjectTable& table() {
+  static ObjectTable* instance = new ObjectTable; // outlives every static object's destructor
+  return *instance;
+}
+
+} // namespace
+
+std::recursive_mutex& objectTableLock() { return table().lock; }
+
+uint32_t registerObject(TvskObject* object) {
+  ObjectTable& t = table();
+  std::lock_guard guard(t.lock);
+  for (size_t i = 1; i < t.slots.size(); ++i) {
+    if (!t.slots[i]) {
+      t.slots[i] = object;
+      return static_cast<uint32_t>(i);
+    }
+  }
+  t.slots.push_back(object);
+  return static_cast<uint32_t>(t.slots.size() - 1);
+}
+
+TvskObject* lookUp(uint32_t handle) {
+  ObjectTable& t = table();
+  std::lock_guard guard(t.lock);
+  if (handle >= t.slots.size())
+    return nullptr;
+  return t.slots[handle];
+}
+
+void releaseHandle(uint32_t handle) {
+  ObjectTable& t = table();
+  std::lock_guard guard(t.lock);
+  if (handle >= t.slots.size()) {
+    setLastError(kErrorHandle);
+    return;
+  }
+  t.slots[handle] = nullptr;
+}
+
+size_t objectTableSize() {
+  ObjectTable& t = table();
+  std::lock_guard guard(t.lock);
+  return t.slots.size();
+}
+
+TvskObject::TvskObject() : fHandle(registerObject(this)) {}
+
+TvskObject::~TvskObject() {
+  ClearValues();
+  releaseHandle(fHandle);
+}
+
+int TvskObject::findValue(std::string_view name) const {
+  for (size_t i = 0; i < fValues.size(); ++i)
+    if (fValues[i].fName == name)
+      return static_cast<int>(i);
+  return -1;
+}
+
+uint16_t TvskObject::GetValueType(std::string_view name) const {
+  int i = findValue(name);
+  return i < 0 ? 0 : fValues[i].fValueType;
+}
+
+bool TvskObject::SetIntValue(std::string_view name, int32_t value) {
+  int i = findValue(name);
+  if (i < 0) {
+    fValues.push_back(TValueItem{std::string(name)});
+    i = static_cast<int>(fValues.size() - 1);
+  }
+  fValues[i].fValueType = 1;
+  fValues[i].fint = value;
+  return true;
+}
+
+int32_t TvskObject::GetIntValue(std::string_view name) const {
+  int i = findValue(name);
+  return i < 0 ? -1 : fValues[i].fint;
+}
+
+bool TvskObject::ReleaseIntValue(std::string_view name) {
+  int i = findValue(name);
+  if (i < 0)
+    return false;
+  fValues.erase(fValues.begin() + i);
+  return true;
+}
+
+void TvskObject::ClearValues() { fValues.clear(); }
+
+} // namespace vsk
