@@ -1,12 +1,143 @@
-// AVX2 kernels, used when the CPU has AVX2.
+// AVX2 kernels, chosen at run time: eight pixels a step. The blend runs on pmaddubsw with
+// channels biased by -128, which keeps a * s + (255 - a) * d - 32640 inside a signed 16-bit
+// lane, so the result is exactly that of the scalar rule.
+#include <immintrin.h>
+
+#include <cstring>
+
 #include "core/pixel_kernels.h"
 
 namespace vsk::px::avx2 {
 
-void blendSpan(uint32_t* dst, const uint32_t* src, int n) { scalar::blendSpan(dst, src, n); }
-void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) { scalar::maskSpan(dst, src, n, colour); }
-void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) { scalar::fillSpanOpaque(dst, n, colour); }
-void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) { scalar::fillSpanBlend(dst, n, colour); }
-void copySpan(uint32_t* dst, const uint32_t* src, int n) { scalar::copySpan(dst, src, n); }
+namespace {
+
+inline __m256i load(const uint32_t* p) { return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)); }
+inline void store(uint32_t* p, __m256i v) { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+
+inline __m256i alphaMask() { return _mm256_set1_epi32(static_cast<int>(0xFF000000u)); }
+
+// (w * p + (255 - w) * d) >> 8 for every byte, from the weight pairs (w, 255 - w) and the
+// channel pairs (p ^ 0x80, d ^ 0x80) interleaved the same way.
+inline __m256i blendPairs(__m256i weights, __m256i pairs) {
+    const __m256i bias = _mm256_set1_epi16(32640);
+    return _mm256_srli_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(weights, pairs), bias), 8);
+}
+
+// Blends b, g, r of paint over d with the per-pixel alpha bytes broadcast in alpha8 (each
+// pixel's four bytes equal its alpha); the result's alpha bytes are garbage.
+inline __m256i blendBytes(__m256i paint, __m256i d, __m256i alpha8) {
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    __m256i p = _mm256_xor_si256(paint, flip);
+    __m256i q = _mm256_xor_si256(d, flip);
+    __m256i inv = _mm256_xor_si256(alpha8, _mm256_set1_epi8(static_cast<char>(0xFF)));
+    __m256i lo = blendPairs(_mm256_unpacklo_epi8(alpha8, inv), _mm256_unpacklo_epi8(p, q));
+    __m256i hi = blendPairs(_mm256_unpackhi_epi8(alpha8, inv), _mm256_unpackhi_epi8(p, q));
+    return _mm256_packus_epi16(lo, hi);
+}
+
+inline __m256i broadcastAlpha(__m256i pixels) {
+    const __m256i pick = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
+                                          3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
+    return _mm256_shuffle_epi8(pixels, pick);
+}
+
+// The draw rule for eight pixels whose alphas are mixed: alpha 255 takes paint, alpha 0 keeps d,
+// the rest blend; d's alpha always stays.
+inline __m256i drawMixed(__m256i d, __m256i paint, __m256i alphaSrc) {
+    __m256i alphaBits = _mm256_and_si256(alphaSrc, alphaMask());
+    __m256i mixed = blendBytes(paint, d, broadcastAlpha(alphaSrc));
+    __m256i isFull = _mm256_cmpeq_epi32(alphaBits, alphaMask());
+    __m256i keep = _mm256_or_si256(_mm256_cmpeq_epi32(alphaBits, _mm256_setzero_si256()), alphaMask());
+    return _mm256_blendv_epi8(_mm256_blendv_epi8(mixed, paint, isFull), d, keep);
+}
+
+// One step of eight pixels of the draw rule; paint == alphaSrc for the blended draw.
+inline void drawStep(uint32_t* dst, __m256i paint, __m256i alphaSrc) {
+    if (_mm256_testz_si256(alphaSrc, alphaMask())) return;
+    __m256i d = load(dst);
+    if (_mm256_testc_si256(alphaSrc, alphaMask())) {
+        store(dst, _mm256_blendv_epi8(paint, d, alphaMask()));
+        return;
+    }
+    store(dst, drawMixed(d, paint, alphaSrc));
+}
+
+// Runs f on the last n < 8 pixels through a full-width scratch step.
+template <typename Step>
+inline void tail(uint32_t* dst, const uint32_t* src, int n, Step step) {
+    if (n <= 0) return;
+    alignas(32) uint32_t s[8] = {};
+    alignas(32) uint32_t d[8] = {};
+    std::memcpy(s, src, static_cast<size_t>(n) * 4);
+    std::memcpy(d, dst, static_cast<size_t>(n) * 4);
+    step(d, s);
+    std::memcpy(dst, d, static_cast<size_t>(n) * 4);
+}
+
+}  // namespace
+
+void blendSpan(uint32_t* dst, const uint32_t* src, int n) {
+    int i = 0;
+    for (; i + 8 <= n; i += 8) {
+        __m256i s = load(src + i);
+        drawStep(dst + i, s, s);
+    }
+    tail(dst + i, src + i, n - i, [](uint32_t* d, const uint32_t* s) {
+        __m256i v = load(s);
+        drawStep(d, v, v);
+    });
+}
+
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
+    const __m256i paint = _mm256_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 8 <= n; i += 8) drawStep(dst + i, paint, load(src + i));
+    tail(dst + i, src + i, n - i, [paint](uint32_t* d, const uint32_t* s) { drawStep(d, paint, load(s)); });
+}
+
+void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) {
+    const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
+    int i = 0;
+    for (; i + 32 <= n; i += 32) {
+        store(dst + i, c);
+        store(dst + i + 8, c);
+        store(dst + i + 16, c);
+        store(dst + i + 24, c);
+    }
+    for (; i + 8 <= n; i += 8) store(dst + i, c);
+    if (i + 4 <= n) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(c));
+        i += 4;
+    }
+    for (; i < n; ++i) dst[i] = colour;
+}
+
+void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) {
+    const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i alpha8 = _mm256_set1_epi8(static_cast<char>(colour >> 24));
+    const __m256i inv = _mm256_xor_si256(alpha8, _mm256_set1_epi8(static_cast<char>(0xFF)));
+    const __m256i wLo = _mm256_unpacklo_epi8(alpha8, inv);
+    const __m256i wHi = _mm256_unpackhi_epi8(alpha8, inv);
+    const __m256i p = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(colour)), flip);
+    auto step = [&](uint32_t* at) {
+        __m256i d = load(at);
+        __m256i q = _mm256_xor_si256(d, flip);
+        __m256i lo = blendPairs(wLo, _mm256_unpacklo_epi8(p, q));
+        __m256i hi = blendPairs(wHi, _mm256_unpackhi_epi8(p, q));
+        store(at, _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, alphaMask()));
+    };
+    int i = 0;
+    for (; i + 8 <= n; i += 8) step(dst + i);
+    if (i < n) {
+        alignas(32) uint32_t d[8] = {};
+        std::memcpy(d, dst + i, static_cast<size_t>(n - i) * 4);
+        step(d);
+        std::memcpy(dst + i, d, static_cast<size_t>(n - i) * 4);
+    }
+}
+
+void copySpan(uint32_t* dst, const uint32_t* src, int n) {
+    if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * 4);
+}
 
 }  // namespace vsk::px::avx2

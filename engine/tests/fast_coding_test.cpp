@@ -1,0 +1,188 @@
+#include "core/fast_coding.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+#include "core/pixel_kernels.h"
+
+namespace fast = vsk::fast;
+
+namespace {
+
+constexpr uint32_t kTransparent = 0x00112233u;
+constexpr uint32_t kOpaque = 0xFFA0B0C0u;
+constexpr uint32_t kHalf = 0x80FF00FFu;
+
+std::vector<uint8_t> bytesOf(std::initializer_list<int> header, const std::vector<uint32_t>& pixels = {}) {
+    std::vector<uint8_t> out(header.begin(), header.end());
+    const auto* p = reinterpret_cast<const uint8_t*>(pixels.data());
+    out.insert(out.end(), p, p + pixels.size() * 4);
+    return out;
+}
+
+std::vector<uint32_t> concat(std::initializer_list<std::pair<int, uint32_t>> parts) {
+    std::vector<uint32_t> row;
+    for (auto [count, pixel] : parts) row.insert(row.end(), count, pixel);
+    return row;
+}
+
+TEST(FastCoding, ByteLayouts) {
+    struct Case {
+        const char* what;
+        std::vector<uint32_t> row;
+        std::vector<uint8_t> expected;
+    };
+    const Case cases[] = {
+        {"280 transparent then 20 opaque", concat({{280, kTransparent}, {20, kOpaque}}),
+         bytesOf({2, 0x18, 0x01, 3, 20}, std::vector<uint32_t>(20, kOpaque))},
+        {"fully transparent 10 pixels", concat({{10, kTransparent}}), bytesOf({1, 10})},
+        {"255 is still a short count", concat({{255, kTransparent}}), bytesOf({1, 255})},
+        {"256 needs the long form", concat({{256, kTransparent}}), bytesOf({2, 0, 1})},
+        {"long translucent run", concat({{300, kHalf}}), bytesOf({6, 0x2C, 0x01}, std::vector<uint32_t>(300, kHalf))},
+        {"long opaque run", concat({{256, kOpaque}}), bytesOf({4, 0, 1}, std::vector<uint32_t>(256, kOpaque))},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(fast::encodeRow(c.row.data(), static_cast<int>(c.row.size())), c.expected) << c.what;
+    }
+    // Each alpha class gets its own run; stored pixels keep all four bytes.
+    std::vector<uint32_t> row = {kOpaque, kHalf, 0x01000000u, kTransparent};
+    std::vector<uint8_t> expected = bytesOf({3, 1}, {kOpaque});
+    std::vector<uint8_t> blended = bytesOf({5, 2}, {kHalf, 0x01000000u});
+    expected.insert(expected.end(), blended.begin(), blended.end());
+    expected.insert(expected.end(), {1, 1});
+    EXPECT_EQ(fast::encodeRow(row.data(), 4), expected);
+}
+
+TEST(FastCoding, RunsLongerThanTheCountFieldAreSplit) {
+    std::vector<uint32_t> row(70000, kTransparent);
+    EXPECT_EQ(fast::encodeRow(row.data(), 70000), bytesOf({2, 0xFF, 0xFF, 2, 0x71, 0x11}));
+    std::vector<uint32_t> opaque(65535 + 10, kOpaque);
+    std::vector<uint8_t> code = fast::encodeRow(opaque.data(), static_cast<int>(opaque.size()));
+    EXPECT_EQ(code.size(), 3 + 65535 * 4 + 2 + 10 * 4);
+    EXPECT_EQ(fast::codedWidth(code.data(), code.size()), 65545);
+}
+
+TEST(FastCoding, EmptyRowCodesToNothing) {
+    EXPECT_TRUE(fast::encodeRow(nullptr, 0).empty());
+    uint32_t p = kOpaque;
+    EXPECT_TRUE(fast::encodeRow(&p, 0).empty());
+}
+
+// Coding must always advance, whatever the alphas: the coded width is the row's width.
+TEST(FastCoding, EveryAlphaAdvances) {
+    std::vector<uint32_t> row(256);
+    for (uint32_t a = 0; a < 256; ++a) row[a] = a << 24 | 0x123456;
+    std::vector<uint8_t> code = fast::encodeRow(row.data(), 256);
+    EXPECT_EQ(fast::codedWidth(code.data(), code.size()), 256);
+    std::vector<uint32_t> partial(1000, 0x7F000000u);
+    code = fast::encodeRow(partial.data(), 1000);
+    EXPECT_EQ(fast::codedWidth(code.data(), code.size()), 1000);
+}
+
+// What a fast draw must give: the blended draw, except that opaque pixels take their alpha too.
+void referenceDraw(const std::vector<uint32_t>& src, std::vector<uint32_t>& dst, int x) {
+    for (size_t i = 0; i < src.size(); ++i) {
+        long col = x + static_cast<long>(i);
+        if (col < 0 || col >= static_cast<long>(dst.size())) continue;
+        if (src[i] >> 24 == 255)
+            dst[col] = src[i];
+        else
+            vsk::px::scalar::blendSpan(&dst[col], &src[i], 1);
+    }
+}
+
+class FastDraw : public ::testing::Test {
+protected:
+    static constexpr int kGuard = 4;
+    static constexpr uint32_t kGuardPixel = 0xDEADBEEFu;
+    std::mt19937 rng{77};
+
+    // A row of runs of random lengths (some long enough for the two-byte kinds) and classes.
+    std::vector<uint32_t> randomRow(int width, int maxRun) {
+        std::vector<uint32_t> row;
+        while (static_cast<int>(row.size()) < width) {
+            int len = 1 + static_cast<int>(rng() % maxRun);
+            uint32_t cls = rng() % 3;
+            for (int i = 0; i < len && static_cast<int>(row.size()) < width; ++i) {
+                uint32_t a = cls == 0 ? 0 : cls == 1 ? 255 : 1 + rng() % 254;
+                row.push_back(a << 24 | (rng() & 0xFFFFFF));
+            }
+        }
+        return row;
+    }
+
+    std::vector<uint32_t> randomTarget(int width) {
+        std::vector<uint32_t> t(width);
+        for (uint32_t& p : t) p = rng();
+        return t;
+    }
+
+    void expectDrawMatches(const std::vector<uint32_t>& src, int x, int targetWidth) {
+        SCOPED_TRACE(testing::Message() << "width " << src.size() << " at x=" << x << " onto " << targetWidth);
+        std::vector<uint8_t> code = fast::encodeRow(src.data(), static_cast<int>(src.size()));
+        std::vector<uint32_t> target = randomTarget(targetWidth);
+        std::vector<uint32_t> want = target;
+        referenceDraw(src, want, x);
+        std::vector<uint32_t> guarded(targetWidth + 2 * kGuard, kGuardPixel);
+        std::copy(target.begin(), target.end(), guarded.begin() + kGuard);
+        fast::drawRow(code.data(), code.size(), guarded.data() + kGuard, x, targetWidth);
+        for (int i = 0; i < kGuard; ++i) {
+            ASSERT_EQ(guarded[i], kGuardPixel) << "left guard";
+            ASSERT_EQ(guarded[kGuard + targetWidth + i], kGuardPixel) << "right guard";
+        }
+        ASSERT_EQ(std::vector<uint32_t>(guarded.begin() + kGuard, guarded.end() - kGuard), want);
+    }
+};
+
+TEST_F(FastDraw, ClippedAtEveryPositionMatchesTheReference) {
+    for (int rep = 0; rep < 20; ++rep) {
+        std::vector<uint32_t> src = randomRow(50, 12);
+        for (int x = -55; x <= 45; ++x) expectDrawMatches(src, x, 40);
+    }
+}
+
+TEST_F(FastDraw, LongRunsPartlyVisible) {
+    // Two-byte runs of every class, cut at both ends of a narrower target.
+    std::vector<uint32_t> src = concat({{300, kTransparent}, {400, kOpaque}, {350, kHalf}, {20, kOpaque}});
+    for (int x : {-1000, -699, -650, -310, -299, -1, 0, 1, 150, 199}) expectDrawMatches(src, x, 200);
+    for (int rep = 0; rep < 5; ++rep) {
+        src = randomRow(2000, 600);
+        for (int x : {-1500, -333, 0, 77, 900}) expectDrawMatches(src, x, 1000);
+    }
+}
+
+TEST_F(FastDraw, NothingVisible) {
+    std::vector<uint32_t> src = randomRow(30, 5);
+    for (int x : {-30, -1000, 40, 100000}) expectDrawMatches(src, x, 40);
+    std::vector<uint8_t> code = fast::encodeRow(src.data(), 30);
+    uint32_t untouched = kGuardPixel;
+    fast::drawRow(code.data(), code.size(), &untouched, 0, 0);
+    EXPECT_EQ(untouched, kGuardPixel);
+}
+
+// A damaged code never reads past its end (ASan checks the exact-size copies) and draws only
+// its complete runs.
+TEST_F(FastDraw, MalformedCodeStopsWhereItGoesWrong) {
+    std::vector<uint32_t> src = concat({{3, kOpaque}, {2, kTransparent}, {4, kHalf}});
+    std::vector<uint8_t> code = fast::encodeRow(src.data(), 9);
+    for (size_t cut = 0; cut < code.size(); ++cut) {
+        std::vector<uint8_t> truncated(code.begin(), code.begin() + cut);
+        std::vector<uint32_t> target(9, 0);
+        fast::drawRow(truncated.data(), truncated.size(), target.data(), 0, 9);
+        bool firstRunComplete = cut >= 2 + 3 * 4;
+        EXPECT_EQ(target[0], firstRunComplete ? kOpaque : 0u) << cut;
+        EXPECT_EQ(target[8], 0u) << cut;
+        // Cut at a run boundary the code is merely shorter.
+        long width = cut == 0 ? 0 : cut == 14 ? 3 : cut == 16 ? 5 : -1;
+        EXPECT_EQ(fast::codedWidth(truncated.data(), truncated.size()), width) << cut;
+    }
+    std::vector<uint8_t> badKind = {3, 1, 1, 2, 3, 4, 9, 5, 1, 0, 0, 0, 255};
+    std::vector<uint32_t> target(4, 0);
+    fast::drawRow(badKind.data(), badKind.size(), target.data(), 0, 4);
+    EXPECT_EQ(target, (std::vector<uint32_t>{0x04030201u, 0, 0, 0}));
+    EXPECT_EQ(fast::codedWidth(badKind.data(), badKind.size()), -1);
+}
+
+}  // namespace
