@@ -1,0 +1,94 @@
+#pragma once
+// The application: its window and message loop over the platform kit, the standard error
+// box, and whether the program is active. Under the kit's harness (--frames, --seed,
+// --screenshot, --script, --data) the loop runs on virtual time and the screenshot shows the
+// whole form.
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "vcl/component.h"
+#include "vcl/form.h"
+
+namespace vcl {
+
+class TApplication : public TComponent {
+ public:
+  TApplication();
+  ~TApplication() override;
+
+  // The title of message boxes; the main form's caption when empty.
+  std::string Title;
+
+  // Reads the harness options (and --data, which makes that folder the working directory).
+  // Call first; raises Exception for options it cannot use.
+  void Initialize(int argc, char** argv);
+
+  // Builds a form of type F (owned by the application), makes the first one the main form
+  // and runs its OnCreate.
+  template <class F, class... Args>
+  F* CreateForm(Args&&... args) {
+    F* form = new F(std::forward<Args>(args)...);
+    adoptForm(form);
+    form->DoCreate();
+    return form;
+  }
+
+  TForm* MainForm() const { return mainForm_; }
+
+  // Shows the main form and runs the message loop until it closes (or until the harness's
+  // frame count is reached), then frees the forms. Returns the program's exit code.
+  int Run();
+  void Terminate();
+  bool Terminated() const { return terminated_; }
+
+  // One pass of the loop: events, idle handlers, painting. For tests and modal waits.
+  void ProcessMessages();
+
+  // The standard error box: the message of e with the title, stderr without a display.
+  void ShowException(const std::exception& e);
+  // Runs fn; an exception it raises goes to ShowException. True when it ran through.
+  bool Guard(const std::function<void()>& fn);
+
+  // False while the window is minimised or has lost the input focus.
+  bool Active() const { return active_; }
+  void SetActive(bool active) { active_ = active; }
+
+  // Milliseconds on the application's clock: real time, or virtual time under the harness.
+  uint64_t Now() const;
+
+  // Called once per pass of the loop with the current time, in order of registration; the
+  // timers of other libraries hook in here. Returns an id for RemoveIdleHandler.
+  using IdleHandler = std::function<void(uint64_t nowMs)>;
+  int AddIdleHandler(IdleHandler handler);
+  void RemoveIdleHandler(int id);
+
+  // Runs the idle handlers as one pass of the loop would, at the given time (tests).
+  void RunIdleHandlers(uint64_t nowMs);
+
+ private:
+  void adoptForm(TForm* form);
+
+  TForm* mainForm_ = nullptr;
+  bool terminated_ = false;
+  bool active_ = true;
+  struct Idle {
+    int id;
+    IdleHandler fn;
+  };
+  std::vector<Idle> idle_;
+  int nextIdleId_ = 1;
+  bool initialized_ = false;
+  int exitCode_ = 0;
+};
+
+// The program's application object, made at start-up.
+extern TApplication* Application;
+
+// A message box with the application's title.
+void ShowMessage(const std::string& text);
+
+}  // namespace vcl

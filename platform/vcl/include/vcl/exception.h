@@ -1,0 +1,33 @@
+#pragma once
+// The exceptions the form library raises; Application->ShowException shows any of them (or
+// any std::exception) in the standard error box.
+
+#include <stdexcept>
+#include <string>
+
+namespace vcl {
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A file that is missing or cannot be read.
+class EFOpenError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A file that is there but holds no picture the library can read.
+class EInvalidGraphic : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A bad argument: an index out of range, a negative size.
+class EInvalidOperation : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+}  // namespace vcl
