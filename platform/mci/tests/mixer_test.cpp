@@ -1,0 +1,112 @@
+// The stand-in driven through its public entry with real decoding and mixing on SDL's dummy
+// audio driver: copies of one file overlap, "from 0" restarts, "repeat" loops.
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "mci/mci.h"
+#include "wav_file.h"
+
+namespace mci {
+namespace {
+
+std::string status(const std::string& alias, const std::string& what) {
+  std::string reply;
+  EXPECT_EQ(sendString("status " + alias + " " + what, &reply), kOk);
+  return reply;
+}
+
+// Polls until the alias reports the mode or the deadline passes; audio runs on its own clock.
+bool reachesMode(const std::string& alias, const std::string& mode, std::chrono::milliseconds within) {
+  auto deadline = std::chrono::steady_clock::now() + within;
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (status(alias, "mode") == mode) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  return status(alias, "mode") == mode;
+}
+
+class MixerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::writeToneWav(dir.file("long.wav"), 3000);
+    test::writeToneWav(dir.file("blip.wav"), 40);
+    test::writeText(dir.file("noise.wav"), "RIFF....WAVEnot really a wave file");
+    test::writeText(dir.file("text.wav"), "just some text, no header at all");
+  }
+  void TearDown() override { EXPECT_EQ(sendString("close all"), kOk); }
+  uint32_t open(const std::string& name, const std::string& type, const std::string& alias) {
+    return sendString("open \"" + dir.file(name) + "\" type " + type + " alias " + alias);
+  }
+  test::ScratchDir dir;
+};
+
+TEST_F(MixerTest, DecodesWavesAndRefusesWhatDoesNotDecode) {
+  EXPECT_EQ(open("long.wav", "waveaudio", "w"), kOk);
+  EXPECT_NEAR(std::stoi(status("w", "length")), 3000, 2);
+  EXPECT_EQ(open("long.wav", "mpegvideo", "m"), kOk);
+  EXPECT_EQ(open("noise.wav", "waveaudio", "n"), kCannotPlayFile);
+  EXPECT_EQ(open("text.wav", "waveaudio", "t1"), kCannotPlayFile);
+  EXPECT_EQ(open("text.wav", "mpegvideo", "t2"), kCannotPlayFile);
+  EXPECT_EQ(open("nothing.wav", "waveaudio", "x"), kFileNotFound);
+}
+
+TEST_F(MixerTest, CopiesOfOneFilePlayOverEachOther) {
+  for (const char* alias : {"0_0", "0_1", "0_2"}) ASSERT_EQ(open("long.wav", "waveaudio", alias), kOk);
+  for (const char* alias : {"0_0", "0_1", "0_2"}) ASSERT_EQ(sendString(std::string("play ") + alias + " from 0"), kOk);
+  for (const char* alias : {"0_0", "0_1", "0_2"}) EXPECT_EQ(status(alias, "mode"), "playing") << alias;
+  EXPECT_EQ(sendString("stop 0_1"), kOk);
+  EXPECT_EQ(status("0_0", "mode"), "playing");
+  EXPECT_EQ(status("0_1", "mode"), "stopped");
+  EXPECT_EQ(status("0_2", "mode"), "playing");
+}
+
+TEST_F(MixerTest, ManyCopiesGetChannelsBeyondTheMixerDefault) {
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(open("long.wav", "waveaudio", "c" + std::to_string(i)), kOk);
+  for (int i = 0; i < 40; ++i) ASSERT_EQ(sendString("play c" + std::to_string(i) + " from 0"), kOk);
+  for (int i = 0; i < 40; ++i) EXPECT_EQ(status("c" + std::to_string(i), "mode"), "playing") << i;
+}
+
+TEST_F(MixerTest, ASoundEndsUnlessRepeated) {
+  ASSERT_EQ(open("blip.wav", "waveaudio", "once"), kOk);
+  ASSERT_EQ(open("blip.wav", "waveaudio", "loop"), kOk);
+  ASSERT_EQ(sendString("play once from 0"), kOk);
+  ASSERT_EQ(sendString("play loop from 0 repeat"), kOk);
+  EXPECT_TRUE(reachesMode("once", "stopped", std::chrono::seconds(5)));
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // several lengths of the blip
+  EXPECT_EQ(status("loop", "mode"), "playing");
+}
+
+TEST_F(MixerTest, PlayFromZeroRestartsACopyThatStillPlays) {
+  ASSERT_EQ(open("blip.wav", "waveaudio", "b"), kOk);
+  ASSERT_EQ(sendString("play b from 0"), kOk);
+  ASSERT_TRUE(reachesMode("b", "stopped", std::chrono::seconds(5)));
+  ASSERT_EQ(sendString("play b from 0"), kOk);
+  EXPECT_EQ(status("b", "mode"), "playing");
+  ASSERT_EQ(sendString("play b from 10000"), kOk);  // past the end: nothing left to play
+  EXPECT_TRUE(reachesMode("b", "stopped", std::chrono::seconds(5)));
+}
+
+TEST_F(MixerTest, PauseAndResume) {
+  ASSERT_EQ(open("long.wav", "waveaudio", "p"), kOk);
+  ASSERT_EQ(sendString("play p from 0"), kOk);
+  ASSERT_EQ(sendString("pause p"), kOk);
+  EXPECT_EQ(status("p", "mode"), "paused");
+  ASSERT_EQ(sendString("resume p"), kOk);
+  EXPECT_EQ(status("p", "mode"), "playing");
+}
+
+TEST_F(MixerTest, TheDeviceOpensOnceAndClosesAgain) {
+  EXPECT_EQ(sendString("open waveaudio shareable"), kOk);
+  EXPECT_EQ(sendString("open waveaudio shareable"), kDeviceOpen);
+  EXPECT_EQ(open("long.wav", "waveaudio", "0_0"), kOk);
+  EXPECT_EQ(sendString("close waveaudio"), kOk);
+  EXPECT_EQ(sendString("play 0_0 from 0"), kOk);  // copies do not depend on the device
+  EXPECT_EQ(sendString("close waveaudio"), kUnknownDevice);
+  EXPECT_EQ(sendString("close 0_0"), kOk);
+  EXPECT_EQ(sendString("open waveaudio shareable"), kOk);
+}
+
+}  // namespace
+}  // namespace mci
