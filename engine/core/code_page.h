@@ -1,0 +1,16 @@
+// The 8-bit code page of the texts and file names hosts pass to the library.
+#pragma once
+#include <filesystem>
+#include <string_view>
+
+namespace vsk {
+
+// VSK_CODEPAGE from the environment when it names a supported code page, else Windows-1251
+// (the library's texts and its hosts' are Russian).
+int libraryCodePage();
+
+// A file name from a host: the bytes as given when such a file exists, else the name read in
+// the library's code page; either found case-insensitively (kit::findFile).
+std::filesystem::path hostFileName(std::string_view name);
+
+} // namespace vsk

@@ -1,0 +1,78 @@
+// Image loading exports: platform bitmaps, bitmap files and image files with their alpha.
+#include "core/image_loading.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <vsk/vsk.h>
+
+#include "core/code_page.h"
+#include "core/drawing.h"
+#include "core/export_helpers.h"
+
+namespace vsk {
+
+bool imageLibraryAvailable() {
+  static const bool available = [] {
+    int wanted = IMG_INIT_PNG | IMG_INIT_JPG;
+    return (IMG_Init(wanted) & wanted) == wanted;
+  }();
+  return available;
+}
+
+SDL_Surface* loadImageFile(std::string_view fileName) {
+  if (fileName.empty())
+    return nullptr;
+  return IMG_Load(hostFileName(fileName).c_str());
+}
+
+} // namespace vsk
+
+using namespace vsk;
+
+extern "C" {
+
+VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, SDL_Surface* bitmap) {
+  return guarded<vskBool8>(0, [&]() -> vskBool8 {
+    TCustomBuffer* b = pixelBufferOrFail(buffer);
+    if (!b)
+      return 0;
+    if (!bitmap) {
+      setLastError(kErrorHandle);
+      return 0;
+    }
+    bool ok = b->LoadFromBitmap(bitmap);
+    setAlpha(b, 255);
+    return ok ? 1 : 0;
+  });
+}
+
+VSK_API vskBool8 vskLoadFromBitmapFile(vskHandle buffer, const char* fileName) {
+  return guarded<vskBool8>(0, [&]() -> vskBool8 {
+    TCustomBuffer* b = pixelBufferOrFail(buffer);
+    if (!b)
+      return 0;
+    SDL_Surface* picture = loadImageFile(nameOf(fileName));
+    if (!picture || !b->LoadFromBitmap(picture))
+      b->SetSize(0, 0); // the host tells a failed load by the empty size
+    SDL_FreeSurface(picture);
+    setAlpha(b, 255);
+    return 1;
+  });
+}
+
+VSK_API vskBool8 vskLoadFromImageFile(vskHandle buffer, const char* fileName) {
+  return guarded<vskBool8>(0, [&]() -> vskBool8 {
+    TCustomBuffer* b = pixelBufferOrFail(buffer);
+    if (!b)
+      return 0;
+    SDL_Surface* picture = loadImageFile(nameOf(fileName));
+    if (!picture)
+      return 0; // missing or undecodable: the buffer keeps its picture
+    bool ok = b->LoadFromBitmap(picture);
+    SDL_FreeSurface(picture);
+    return ok ? 1 : 0;
+  });
+}
+
+}
