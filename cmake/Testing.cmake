@@ -25,6 +25,16 @@ function(vsk_add_gtest name)
   gtest_discover_tests(${name}
     DISCOVERY_MODE PRE_TEST
     WORKING_DIRECTORY ${T_WORKING_DIRECTORY}
-    PROPERTIES LABELS "${T_LABELS}" ENVIRONMENT "${env}"
     DISCOVERY_TIMEOUT 60)
+  # gtest_discover_tests flattens list-valued PROPERTIES (each variable of ENVIRONMENT would
+  # become a property name, an empty LABELS shifts every pair), so the lists are set by a
+  # script of our own that ctest reads after the discovered ${name}_TESTS.
+  set(props_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_properties.cmake)
+  file(WRITE ${props_file}
+    "if(DEFINED ${name}_TESTS)\n"
+    "  set_tests_properties(\${${name}_TESTS} PROPERTIES\n"
+    "    ENVIRONMENT [==[${env}]==]\n"
+    "    LABELS [==[${T_LABELS}]==])\n"
+    "endif()\n")
+  set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
