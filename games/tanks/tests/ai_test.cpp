@@ -3,7 +3,7 @@
 namespace tanks::test {
 namespace {
 
-TEST_F(Rules, LookAlongSeesThePlayersFirstTankOverWallsAndReservations) {
+TEST_F(TankRules, LookAlongSeesThePlayersFirstTankOverWallsAndReservations) {
   Robot* eye = Tank(9, 5, 5);
   Tank(1, 5, 9);
   Wall(5, 7);
@@ -20,7 +20,7 @@ TEST_F(Rules, LookAlongSeesThePlayersFirstTankOverWallsAndReservations) {
   EXPECT_EQ(CountAimed(ComputerTanks()), 10);  // only the first faces a player tank
 }
 
-TEST_F(Rules, SmallFunctions) {
+TEST_F(TankRules, SmallFunctions) {
   EXPECT_EQ(ColToCentre(8), 9);
   EXPECT_EQ(ColToCentre(9), 8);
   EXPECT_EQ(ColToSide(1), 1);
@@ -40,7 +40,7 @@ TEST_F(Rules, SmallFunctions) {
   EXPECT_EQ(BestChoice(s), 8);
 }
 
-TEST_F(Rules, ThreatCountsComputerTanksOnFlaggedCells) {
+TEST_F(TankRules, ThreatCountsComputerTanksOnFlaggedCells) {
   Tank(9, 3, 3);
   Tank(10, 4, 3);
   Tank(1, 5, 3);
@@ -56,7 +56,7 @@ struct FireCase {
   bool fires;
 };
 
-class FireDecision : public Rules, public ::testing::WithParamInterface<FireCase> {
+class FireDecision : public TankRules, public ::testing::WithParamInterface<FireCase> {
  public:
   Robot* Put(int type, int col, int row, int heading = -1) { return Tank(type, col, row, heading); }
 };
@@ -79,7 +79,7 @@ TEST_P(FireDecision, FollowsTheMixedScales) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, FireDecision,
+    TankFire, FireDecision,
     ::testing::Values(
         // Attack 10, Threat 0: fires whatever the side counts (2 x 1 >= 12 fails, 10 > 0 holds).
         FireCase{"NoThreatManyPlayers", 0, 11, true},
@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
         FireCase{"DoubleThreat", 2, 0, false}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Rules, FiringUsesTheSpriteAngleAndFliesOverWalls) {
+TEST_F(TankRules, FiringUsesTheSpriteAngleAndFliesOverWalls) {
   Robot* shooter = Tank(10, 6, 2);
   Tank(1, 6, 12);
   Wall(6, 7);
@@ -107,7 +107,7 @@ TEST_F(Rules, FiringUsesTheSpriteAngleAndFliesOverWalls) {
   EXPECT_EQ(LiveTank(2)->HP, 70);
 }
 
-TEST_F(Rules, DodgeStageTakesDownWhenNoMoveScores) {
+TEST_F(TankRules, DodgeStageTakesDownWhenNoMoveScores) {
   // Two computer tanks on flagged cells whose every neighbour is flagged too.
   Robot* a = Tank(9, 5, 5, 64);
   Robot* b = Tank(9, 10, 8, 64);
@@ -121,7 +121,7 @@ TEST_F(Rules, DodgeStageTakesDownWhenNoMoveScores) {
   EXPECT_EQ(a->TargetCol, 5);
 }
 
-TEST_F(Rules, DodgeStepsSidewaysOutOfAShellsLine) {
+TEST_F(TankRules, DodgeStepsSidewaysOutOfAShellsLine) {
   // Three computer tanks in column 8 with a shell coming up the column.
   Robot* t1 = Tank(9, 8, 3, 64);
   Robot* t2 = Tank(9, 8, 6, 64);
@@ -137,7 +137,7 @@ TEST_F(Rules, DodgeStepsSidewaysOutOfAShellsLine) {
   EXPECT_EQ(CellCode(9, 6), kReservedBase + 9);
 }
 
-TEST_F(Rules, ApproachMovesOnlyTheTanksThatSeeAPlayerThatWay) {
+TEST_F(TankRules, ApproachMovesOnlyTheTanksThatSeeAPlayerThatWay) {
   Robot* seer = Tank(9, 4, 4, 128);    // sees the player tank to its right
   Robot* blind = Tank(9, 10, 10, 128);
   Tank(1, 9, 4);
@@ -149,7 +149,7 @@ TEST_F(Rules, ApproachMovesOnlyTheTanksThatSeeAPlayerThatWay) {
   EXPECT_EQ(blind->TargetRow, 10);
 }
 
-TEST_F(Rules, ApproachFollowsTheDirectionMostTanksSee) {
+TEST_F(TankRules, ApproachFollowsTheDirectionMostTanksSee) {
   Robot* seer = Tank(9, 8, 8, 128);
   Robot* second = Tank(9, 8, 12, 0);  // looks up at the seer: no aim for either
   Tank(1, 8, 3);
@@ -163,7 +163,7 @@ TEST_F(Rules, ApproachFollowsTheDirectionMostTanksSee) {
   EXPECT_EQ(Sprites().Count(ActorKind::Shell), 0);
 }
 
-TEST_F(Rules, ApproachTurnsWhenTheTurnIsWhatMostTanksShare) {
+TEST_F(TankRules, ApproachTurnsWhenTheTurnIsWhatMostTanksShare) {
   Robot* a = Tank(9, 4, 6, 128);   // its left turn faces right, toward (10,6)
   Robot* b = Tank(9, 12, 10, 0);   // its left turn faces left, toward (3,10)
   Tank(1, 10, 6);
@@ -176,7 +176,7 @@ TEST_F(Rules, ApproachTurnsWhenTheTurnIsWhatMostTanksShare) {
   EXPECT_EQ(b->TargetCol, 12);
 }
 
-TEST_F(Rules, ApproachTurnOrder) {
+TEST_F(TankRules, ApproachTurnOrder) {
   // A lone tank that sees a player tank only on its right-hand side after a quarter turn:
   // facing left (192), up the column there is a player tank: choice 1 and choice 8 both 100.
   Robot* t = Tank(9, 8, 8, 192);
@@ -187,7 +187,7 @@ TEST_F(Rules, ApproachTurnOrder) {
   EXPECT_EQ(t->Heading, 192);
 }
 
-TEST_F(Rules, WanderingGivesOneMoveTheRandomBonus) {
+TEST_F(TankRules, WanderingGivesOneMoveTheRandomBonus) {
   Robot* t = Tank(9, 8, 8, 128);
   // All six moves equally safe: the bonus decides. Predict it from the same seed.
   Randomize(99);
@@ -200,7 +200,7 @@ TEST_F(Rules, WanderingGivesOneMoveTheRandomBonus) {
   EXPECT_EQ(t->TargetRow, expectRow[bonus]);
 }
 
-TEST_F(Rules, TurnWithNoComputerTankStillStartsTheClock) {
+TEST_F(TankRules, TurnWithNoComputerTankStillStartsTheClock) {
   Tank(1, 3, 3);
   TickCount = 17;
   ComputerTurn();
@@ -208,7 +208,7 @@ TEST_F(Rules, TurnWithNoComputerTankStillStartsTheClock) {
   EXPECT_EQ(rec.enables, std::vector<bool>{false});
 }
 
-TEST_F(Rules, ATankOnAFlaggedCellMovesEvenIntoAFlaggedCell) {
+TEST_F(TankRules, ATankOnAFlaggedCellMovesEvenIntoAFlaggedCell) {
   Robot* t = Tank(9, 8, 8, 64);
   DangerMap[8][8] = true;
   DangerMap[8][9] = true;

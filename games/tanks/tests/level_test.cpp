@@ -34,7 +34,7 @@ std::vector<unsigned char> LevelBytes(int16_t fill, size_t size = 512) {
   return bytes;
 }
 
-TEST(LevelFile, ReadsSigned16BitLittleEndianColumnByColumn) {
+TEST(TankLevelFile, ReadsSigned16BitLittleEndianColumnByColumn) {
   TempDir dir;
   auto bytes = LevelBytes(0, 520);  // bytes after the 512th are ignored
   auto put = [&](int index, int16_t v) {
@@ -52,7 +52,7 @@ TEST(LevelFile, ReadsSigned16BitLittleEndianColumnByColumn) {
   EXPECT_EQ(map[0][0], 0);
 }
 
-TEST(LevelFile, MissingOrShortFilesRaise) {
+TEST(TankLevelFile, MissingOrShortFilesRaise) {
   TempDir dir;
   EXPECT_THROW(ReadLevelFile(dir.path / "none.lvl"), std::runtime_error);
   WriteBytes(dir.path / "short.lvl", LevelBytes(0, 511));
@@ -62,7 +62,7 @@ TEST(LevelFile, MissingOrShortFilesRaise) {
   EXPECT_THROW(LoadLevelMaps(dir.path), std::runtime_error);
 }
 
-TEST(LevelFile, NamesAreFoundIgnoringCase) {
+TEST(TankLevelFile, NamesAreFoundIgnoringCase) {
   TempDir dir;
   for (int k = 1; k <= 16; ++k) WriteBytes(dir.path / "levels" / (std::to_string(k) + ".LVL"), LevelBytes(static_cast<int16_t>(k)));
   ASSERT_NO_THROW(LoadLevelMaps(dir.path));
@@ -70,7 +70,7 @@ TEST(LevelFile, NamesAreFoundIgnoringCase) {
   EXPECT_EQ(FindPath(dir.path, "LEVELS/3.lvl"), dir.path / "levels" / "3.LVL");
 }
 
-TEST_F(Rules, GridCellsKeepTheMapHighByteAndReadANegativeLowByte) {
+TEST_F(TankRules, GridCellsKeepTheMapHighByteAndReadANegativeLowByte) {
   BattleGrid[3][3] = -5;
   EXPECT_EQ(CellCode(3, 3), -5);
   BattleGrid[3][4] = 0x0200 + kWall;
@@ -91,7 +91,7 @@ std::vector<std::tuple<int, int, int>> Placed() {
   return out;
 }
 
-TEST_F(Rules, LevelsOneToSixteenGetExactlyTheirTable) {
+TEST_F(TankRules, LevelsOneToSixteenGetExactlyTheirTable) {
   for (int level = 1; level <= 16; ++level) {
     Sprites().Clear();
     StartLevel(level);
@@ -111,7 +111,7 @@ TEST_F(Rules, LevelsOneToSixteenGetExactlyTheirTable) {
   EXPECT_EQ(LevelSetups(14).count, 32);
 }
 
-TEST_F(Rules, LevelStartResetsTheRoundAndPicksBattleMusic) {
+TEST_F(TankRules, LevelStartResetsTheRoundAndPicksBattleMusic) {
   DangerMap[4][4] = true;
   RoundWon = RoundLost = true;
   TickCount = 99;
@@ -132,7 +132,7 @@ TEST_F(Rules, LevelStartResetsTheRoundAndPicksBattleMusic) {
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2, 3, 4}));
 }
 
-TEST_F(Rules, LaterPassesAddRandomComputerTanksInTheTopRows) {
+TEST_F(TankRules, LaterPassesAddRandomComputerTanksInTheTopRows) {
   struct Case {
     int level, map, extra;
   };
@@ -155,7 +155,7 @@ TEST_F(Rules, LaterPassesAddRandomComputerTanksInTheTopRows) {
   }
 }
 
-TEST_F(Rules, ABlockedRecordIsSkippedAndMadeUpByARandomComputerTank) {
+TEST_F(TankRules, ABlockedRecordIsSkippedAndMadeUpByARandomComputerTank) {
   LevelMaps[0][5][14] = kWall;  // column 6, row 15: the first record of level 1
   StartLevel(1);
   ASSERT_EQ(LiveCount, 10);
@@ -167,14 +167,14 @@ TEST_F(Rules, ABlockedRecordIsSkippedAndMadeUpByARandomComputerTank) {
   EXPECT_LE(extra->Row, 4);
 }
 
-TEST_F(Rules, RandomPlacementStopsWhenTheTopRowsAreFull) {
+TEST_F(TankRules, RandomPlacementStopsWhenTheTopRowsAreFull) {
   for (int c = 0; c < 16; ++c)
     for (int r = 0; r < 4; ++r) LevelMaps[0][c][r] = kWall;
   StartLevel(17);
   EXPECT_EQ(LiveCount, 8);  // the two computer records of level 1 sit in row 2
 }
 
-TEST_F(Rules, TheRandomTypesFollowTheTenToFiveSplit) {
+TEST_F(TankRules, TheRandomTypesFollowTheTenToFiveSplit) {
   int heavy = 0, total = 0;
   for (int i = 0; i < 60; ++i) {
     Sprites().Clear();

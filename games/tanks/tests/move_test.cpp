@@ -10,7 +10,7 @@ struct MoveCase {
   int handOverTick;  // the tick on which the tank's centre enters the new cell
 };
 
-class MoveStep : public Rules, public ::testing::WithParamInterface<MoveCase> {};
+class MoveStep : public TankRules, public ::testing::WithParamInterface<MoveCase> {};
 
 TEST_P(MoveStep, OneCellTakes32TicksAndHandsTheCellOverAtTheBoundary) {
   const MoveCase& m = GetParam();
@@ -48,12 +48,12 @@ TEST_P(MoveStep, OneCellTakes32TicksAndHandsTheCellOverAtTheBoundary) {
   EXPECT_EQ(t->X, t->CX - 16);
 }
 
-INSTANTIATE_TEST_SUITE_P(Directions, MoveStep,
+INSTANTIATE_TEST_SUITE_P(TankMoves, MoveStep,
                          ::testing::Values(MoveCase{"Right", 1, 0, 64, 16}, MoveCase{"Left", -1, 0, 192, 17},
                                            MoveCase{"Down", 0, 1, 128, 16}, MoveCase{"Up", 0, -1, 0, 17}),
                          [](const auto& info) { return info.param.name; });
 
-TEST_F(Rules, OrderMoveRefusesCellsThatAreNotFree) {
+TEST_F(TankRules, OrderMoveRefusesCellsThatAreNotFree) {
   Robot* a = Tank(1, 5, 5);
   Robot* b = Tank(1, 7, 5);
   Tank(9, 5, 3);
@@ -81,7 +81,7 @@ TEST_F(Rules, OrderMoveRefusesCellsThatAreNotFree) {
   EXPECT_EQ(BattleGrid[7][6], 0x0300 + kReservedBase + 1);
 }
 
-TEST_F(Rules, TurnOrdersOnlyChangeTheHeadingUntilTheNextTick) {
+TEST_F(TankRules, TurnOrdersOnlyChangeTheHeadingUntilTheNextTick) {
   Robot* t = Tank(1, 4, 4);
   CarryOut(*t, Order::TurnR);
   EXPECT_EQ(t->Heading, 64);
@@ -94,7 +94,7 @@ TEST_F(Rules, TurnOrdersOnlyChangeTheHeadingUntilTheNextTick) {
   EXPECT_EQ(t->Col, 4);
 }
 
-TEST_F(Rules, CentreAndFlankOrdersDependOnTheColumn) {
+TEST_F(TankRules, CentreAndFlankOrdersDependOnTheColumn) {
   struct Case {
     Order order;
     int col, expected;
@@ -109,7 +109,7 @@ TEST_F(Rules, CentreAndFlankOrdersDependOnTheColumn) {
   }
 }
 
-TEST_F(Rules, DeadTanksLeaveTheLiveListInOrderAndExplode) {
+TEST_F(TankRules, DeadTanksLeaveTheLiveListInOrderAndExplode) {
   Robot* a = Tank(1, 2, 2);
   Robot* b = Tank(9, 4, 2);
   Robot* c = Tank(1, 6, 2);
@@ -134,7 +134,7 @@ TEST_F(Rules, DeadTanksLeaveTheLiveListInOrderAndExplode) {
   EXPECT_EQ(rec.sounds.back(), std::make_tuple(3, 3, 100));
 }
 
-TEST_F(Rules, ExplosionEndsOnItsLastFrame) {
+TEST_F(TankRules, ExplosionEndsOnItsLastFrame) {
   rec.frames = 3;
   Sprites().Add<Exp>(3, 4);
   const Actor* e = Sprites().Actors().back().get();
@@ -147,7 +147,7 @@ TEST_F(Rules, ExplosionEndsOnItsLastFrame) {
   EXPECT_EQ(Sprites().Count(ActorKind::Explosion), 0);
 }
 
-TEST_F(Rules, TankKilledWhileDrivingKeepsItsDestinationReserved) {
+TEST_F(TankRules, TankKilledWhileDrivingKeepsItsDestinationReserved) {
   Robot* t = Tank(1, 5, 5);
   OrderMove(*t, 5, 4);
   Steps(5);
@@ -160,7 +160,7 @@ TEST_F(Rules, TankKilledWhileDrivingKeepsItsDestinationReserved) {
   EXPECT_EQ(CellCode(5, 4), kReservedBase + 1);
 }
 
-TEST_F(Rules, MissingImageLeavesNoHalfMadeTank) {
+TEST_F(TankRules, MissingImageLeavesNoHalfMadeTank) {
   rec.missing.insert("tank2_up");
   EXPECT_THROW(Tank(2, 3, 3), std::runtime_error);
   EXPECT_EQ(LiveCount, 0);

@@ -15,7 +15,7 @@ int Recorder::Count(int sample) const {
   return n;
 }
 
-void Rules::SetUp() {
+void TankRules::SetUp() {
   ResetGame();
   InitUnitTypes();
   for (auto& map : LevelMaps)
@@ -25,19 +25,19 @@ void Rules::SetUp() {
   Randomize(12345);
 }
 
-void Rules::TearDown() {
+void TankRules::TearDown() {
   ResetGame();
   SetOutside(nullptr);
 }
 
-Robot* Rules::Tank(int type, int col, int row, int heading) {
+Robot* TankRules::Tank(int type, int col, int row, int heading) {
   if (heading < 0) heading = type > 7 ? 128 : 0;
   return Sprites().Add<Robot>(type, heading, row, col);
 }
 
-void Rules::Wall(int col, int row) { BattleGrid[col][row] = kWall; }
+void TankRules::Wall(int col, int row) { BattleGrid[col][row] = kWall; }
 
-void Rules::Steps(int n) {
+void TankRules::Steps(int n) {
   for (int i = 0; i < n; ++i) {
     Sprites().Move(1);
     Sprites().Dead();

@@ -30,7 +30,7 @@ struct Recorder : Outside {
   int Count(int sample) const;
 };
 
-class Rules : public ::testing::Test {
+class TankRules : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;

@@ -16,7 +16,7 @@ Bullet* OnlyShell() {
   return nullptr;
 }
 
-TEST_F(Rules, ShellMarksItsPathUpToTheFirstObstacle) {
+TEST_F(TankRules, ShellMarksItsPathUpToTheFirstObstacle) {
   Robot* shooter = Tank(1, 8, 15);
   Wall(8, 10);
   Fire(*shooter);
@@ -34,7 +34,7 @@ TEST_F(Rules, ShellMarksItsPathUpToTheFirstObstacle) {
   EXPECT_EQ(FlaggedRows(8), (std::vector<int>{10, 11, 12, 13, 14}));
 }
 
-TEST_F(Rules, ShellsFlyOverWallsAndHitTheFirstTankButTheirShooter) {
+TEST_F(TankRules, ShellsFlyOverWallsAndHitTheFirstTankButTheirShooter) {
   Robot* shooter = Tank(1, 8, 15);
   Robot* friendTank = Tank(2, 8, 9);  // the shooter's own side
   Robot* enemy = Tank(9, 8, 4);
@@ -57,7 +57,7 @@ TEST_F(Rules, ShellsFlyOverWallsAndHitTheFirstTankButTheirShooter) {
   EXPECT_EQ(enemy->HP, 100);
 }
 
-TEST_F(Rules, HeavyShellsDoTripleDamageAtTwoPixelsATick) {
+TEST_F(TankRules, HeavyShellsDoTripleDamageAtTwoPixelsATick) {
   Robot* shooter = Tank(2, 3, 3, 64);
   Robot* target = Tank(9, 4, 3);
   Fire(*shooter);
@@ -71,7 +71,7 @@ TEST_F(Rules, HeavyShellsDoTripleDamageAtTwoPixelsATick) {
   EXPECT_EQ(target->HP, 70);
 }
 
-TEST_F(Rules, ShellHitsOnlyOnEnteringACell) {
+TEST_F(TankRules, ShellHitsOnlyOnEnteringACell) {
   Robot* shooter = Tank(1, 3, 8, 64);
   Fire(*shooter);
   Steps(1);
@@ -89,7 +89,7 @@ struct ExitCase {
   int ringCol, ringRow;
 };
 
-class ShellExit : public Rules, public ::testing::WithParamInterface<ExitCase> {};
+class ShellExit : public TankRules, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ShellExit, LeavesTheFieldAndKeepsTheRingFlag) {
   const ExitCase& e = GetParam();
@@ -103,7 +103,7 @@ TEST_P(ShellExit, LeavesTheFieldAndKeepsTheRingFlag) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Edges, ShellExit,
+    TankShells, ShellExit,
     ::testing::Values(
         // Up from row 1: centre 16 - 3k must be 32 or more above the top edge: k = 16.
         ExitCase{"UpFromRow1", 5, 1, 0, 1, 15, 5, 0},
@@ -116,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
         ExitCase{"HeavyLeftFromColumn1", 1, 7, 192, 2, 23, 0, 7}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Rules, FlagsAheadOfAShellStayAfterItHitsATankThatMovedIntoItsPath) {
+TEST_F(TankRules, FlagsAheadOfAShellStayAfterItHitsATankThatMovedIntoItsPath) {
   Robot* shooter = Tank(1, 2, 10, 64);
   Fire(*shooter);
   Steps(6);  // column 3: flags 3..16 and the ring

@@ -5,7 +5,7 @@
 namespace tanks {
 namespace {
 
-TEST(Texts, AreStoredInCodePage1251) {
+TEST(TankTexts, AreStoredInCodePage1251) {
   const auto& intro = IntroLines();
   ASSERT_EQ(intro.size(), 16u);
   // "Привет" in Windows-1251.
@@ -18,7 +18,7 @@ TEST(Texts, AreStoredInCodePage1251) {
   EXPECT_EQ(ToCp1251("\xE4\xB8\x80"), "?");
 }
 
-TEST(Texts, BriefingsBeforeLevelsOneTwoAndSix) {
+TEST(TankTexts, BriefingsBeforeLevelsOneTwoAndSix) {
   for (int level = 1; level <= 20; ++level) {
     const auto& lines = BriefingLines(level);
     const bool any = !lines[0].empty();

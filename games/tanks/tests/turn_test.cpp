@@ -3,10 +3,10 @@
 namespace tanks::test {
 namespace {
 
-class Turns : public Rules {
+class TankTurns : public TankRules {
  protected:
   void SetUp() override {
-    Rules::SetUp();
+    TankRules::SetUp();
     GameState = 2;
     LevelNo = 1;
   }
@@ -15,7 +15,7 @@ class Turns : public Rules {
   }
 };
 
-TEST_F(Turns, ButtonsComeBack33TicksAfterTheOrder) {
+TEST_F(TankTurns, ButtonsComeBack33TicksAfterTheOrder) {
   Tank(1, 2, 16);
   Tank(9, 15, 1);
   Ticks(5);
@@ -30,7 +30,7 @@ TEST_F(Turns, ButtonsComeBack33TicksAfterTheOrder) {
   EXPECT_EQ(rec.enables.size(), 2u);
 }
 
-TEST_F(Turns, ARoundWonInMidTurnIsShownAtTheTurnEnd) {
+TEST_F(TankTurns, ARoundWonInMidTurnIsShownAtTheTurnEnd) {
   Tank(1, 2, 16);
   Robot* enemy = Tank(9, 15, 1);
   GiveOrder(Order::TurnL);
@@ -50,7 +50,7 @@ TEST_F(Turns, ARoundWonInMidTurnIsShownAtTheTurnEnd) {
   EXPECT_TRUE(Sprites().Actors().empty());
 }
 
-TEST_F(Turns, ARoundEndedAfterTheTurnWaitsForTheNextOrder) {
+TEST_F(TankTurns, ARoundEndedAfterTheTurnWaitsForTheNextOrder) {
   Robot* mine = Tank(1, 2, 16);
   Tank(9, 15, 1);
   GiveOrder(Order::TurnL);
@@ -65,7 +65,7 @@ TEST_F(Turns, ARoundEndedAfterTheTurnWaitsForTheNextOrder) {
   EXPECT_EQ(LevelNo, 1);  // the same level again
 }
 
-TEST_F(Turns, BothFlagsGoOnToTheNextLevel) {
+TEST_F(TankTurns, BothFlagsGoOnToTheNextLevel) {
   Robot* mine = Tank(1, 2, 16);
   Robot* enemy = Tank(9, 15, 1);
   GiveOrder(Order::TurnL);
@@ -80,7 +80,7 @@ TEST_F(Turns, BothFlagsGoOnToTheNextLevel) {
   EXPECT_EQ(LevelNo, 2);
 }
 
-TEST_F(Turns, OnlyThePlayersTanksDrawTheObeyChance) {
+TEST_F(TankTurns, OnlyThePlayersTanksDrawTheObeyChance) {
   // Computer tanks that aim at nobody and are safe: the computer wanders and draws one number.
   std::vector<Robot*> mine;
   for (int c = 1; c <= 8; ++c) mine.push_back(Tank(1, 2 * c - 1, 12));
@@ -99,7 +99,7 @@ TEST_F(Turns, OnlyThePlayersTanksDrawTheObeyChance) {
   (void)wanderDraw;
 }
 
-TEST_F(Turns, AnOrderNoTankHearsStillGivesTheComputerItsTurn) {
+TEST_F(TankTurns, AnOrderNoTankHearsStillGivesTheComputerItsTurn) {
   Robot* enemy = Tank(9, 8, 1);
   Tank(1, 8, 16);
   // Find a seed whose first draw is not obeyed.
@@ -117,7 +117,7 @@ TEST_F(Turns, AnOrderNoTankHearsStillGivesTheComputerItsTurn) {
   (void)enemy;
 }
 
-TEST_F(Turns, ObeyingTanksFireShellsOfTheirKind) {
+TEST_F(TankTurns, ObeyingTanksFireShellsOfTheirKind) {
   Robot* heavy = Tank(2, 3, 16);
   Tank(9, 10, 1, 64);
   for (uint32_t seed = 1;; ++seed) {
@@ -136,7 +136,7 @@ TEST_F(Turns, ObeyingTanksFireShellsOfTheirKind) {
     }
 }
 
-TEST_F(Turns, RoundMessagesAreFlagsUntilTheNextLevelStart) {
+TEST_F(TankTurns, RoundMessagesAreFlagsUntilTheNextLevelStart) {
   StartLevel(1);
   EXPECT_EQ(LiveCount, 10);
   for (int i = 1; i <= LiveCount; ++i)
