@@ -1,11 +1,13 @@
 #include "u_var.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <stdexcept>
+
+#include <kit/paths.h>
+#include <kit/random.h>
 
 #include "u_ai.h"
 
@@ -34,21 +36,9 @@ int32_t ShellCount = 0;
 
 // ---- Randomness ----
 
-namespace {
-std::mt19937& Generator() {
-  static std::mt19937 gen{std::random_device{}()};
-  return gen;
-}
-}  // namespace
-
-void Randomize(uint32_t seed) { Generator().seed(seed); }
-
-double Random() { return std::generate_canonical<double, 32>(Generator()); }
-
-int32_t Random(int32_t n) {
-  if (n < 1) return 0;
-  return std::uniform_int_distribution<int32_t>(0, n - 1)(Generator());
-}
+void Randomize(uint32_t seed) { kit::random::seed(seed); }
+double Random() { return kit::random::real(); }
+int32_t Random(int32_t n) { return kit::random::integer(n); }
 
 // ---- Outside ----
 
@@ -108,32 +98,7 @@ void InitUnitTypes() {
 // ---- Level files ----
 
 std::filesystem::path FindPath(const std::filesystem::path& base, const std::string& relative) {
-  namespace fs = std::filesystem;
-  auto lower = [](std::string s) {
-    for (char& ch : s) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-    return s;
-  };
-  fs::path at = base;
-  size_t start = 0;
-  while (start <= relative.size()) {
-    size_t end = relative.find_first_of("/\\", start);
-    if (end == std::string::npos) end = relative.size();
-    const std::string part = relative.substr(start, end - start);
-    start = end + 1;
-    if (part.empty()) continue;
-    fs::path exact = at / part;
-    std::error_code ec;
-    if (!fs::exists(exact, ec) && fs::is_directory(at, ec)) {
-      for (const auto& entry : fs::directory_iterator(at, ec)) {
-        if (lower(entry.path().filename().string()) == lower(part)) {
-          exact = entry.path();
-          break;
-        }
-      }
-    }
-    at = exact;
-  }
-  return at;
+  return kit::findFile(base / relative);
 }
 
 Map ReadLevelFile(const std::filesystem::path& file) {

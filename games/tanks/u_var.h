@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -36,7 +35,7 @@ constexpr int32_t SpeedIntervals[5] = {80, 40, 20, 10, 5};
 constexpr double ObeyChance = 0.6;
 extern int32_t MusicVolume;
 
-// ---- Randomness: one generator for the whole game ----
+// ---- Randomness: the program's one generator (seeded by the harness's --seed) ----
 void Randomize(uint32_t seed);
 double Random();             // uniform in [0, 1)
 int32_t Random(int32_t n);   // uniform in 0..n-1 (0 when n < 1)
