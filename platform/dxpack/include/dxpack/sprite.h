@@ -3,7 +3,7 @@
 // another sprite), which owns them: Dead() only marks a sprite, and the engine's Dead()
 // frees the marked ones; Clear() frees all children at once. Move(MoveCount) runs every
 // sprite's DoMove; Draw() paints the visible ones in ascending Z (equal Z: in creation
-// order) onto the engine's surface.
+// order) onto the engine's surface; Move visits the sprites in the same order.
 
 #include <vector>
 
@@ -39,7 +39,7 @@ class TSprite {
   int Count() const { return static_cast<int>(children_.size()); }
   TSprite* Items(int index) const;  // in creation order; nullptr when out of range
   // Frees all children (their destructors run). Inside Move it marks them dead instead and
-  // they go when Move ends.
+  // the engine's Dead() frees them.
   void Clear();
 
   void Move(int MoveCount);

@@ -25,6 +25,11 @@ class TComponent : public TObject {
   TComponent* Components(int index) const;  // raises EInvalidOperation when out of range
   TComponent* FindComponent(const std::string& name) const;
 
+ protected:
+  // Deletes the owned components, newest first; a derived destructor calls it while the
+  // whole object is still alive.
+  void DestroyComponents();
+
  private:
   TComponent* owner_;
   std::vector<TComponent*> components_;

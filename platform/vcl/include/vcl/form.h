@@ -51,6 +51,8 @@ class TForm : public TWinControl {
   // The native window behind the form (opaque; nullptr before it is shown).
   void* Handle() const { return handle_; }
 
+  void Paint(TCanvas& canvas) override;  // the background in Color
+
   // Paints the form and all showing controls into target (resized to the client area).
   void PaintTo(TBitmap& target);
 

@@ -1,0 +1,159 @@
+#include "vcl/form.h"
+
+#include <kit/vkeys.h>
+
+#include <algorithm>
+
+#include "vcl/application.h"
+
+namespace vcl {
+namespace {
+
+bool effectivelyEnabled(const TControl* c) {
+  for (; c; c = c->Parent())
+    if (!c->Enabled) return false;
+  return true;
+}
+
+// Every showing, enabled control that takes the focus, in creation order depth first.
+void collectFocusable(TWinControl* w, std::vector<TControl*>& out) {
+  for (int i = 0; i < w->ControlCount(); ++i) {
+    TControl* c = w->Controls(i);
+    if (!c->Showing() || !effectivelyEnabled(c)) continue;
+    if (c->AcceptsFocus()) out.push_back(c);
+    if (auto* child = dynamic_cast<TWinControl*>(c)) collectFocusable(child, out);
+  }
+}
+
+}  // namespace
+
+TForm::TForm() : TWinControl(nullptr) { Font.Name = "MS Sans Serif"; }
+
+TForm::~TForm() {
+  if (OnDestroy) Application->Guard([this] { OnDestroy(this); });
+  DestroyComponents();
+}
+
+void TForm::DoCreate() {
+  if (OnCreate) Application->Guard([this] { OnCreate(this); });
+}
+
+void TForm::SetActiveControl(TControl* control) {
+  if (control && (control->ParentForm() != this || !control->AcceptsFocus())) return;
+  activeControl_ = control;
+}
+
+void TForm::Close() {
+  TCloseAction action = caHide;
+  if (OnClose) OnClose(this, action);
+  if (action != caNone) closing_ = true;
+}
+
+void TForm::forgetControl(TControl* control) {
+  if (activeControl_ == control) activeControl_ = nullptr;
+  if (capture_ == control) capture_ = nullptr;
+  if (hot_ == control) hot_ = nullptr;
+}
+
+void TForm::Paint(TCanvas& canvas) {
+  canvas.Brush.Color = Color;
+  canvas.FillRect(ClientRect());
+}
+
+void TForm::PaintTo(TBitmap& target) {
+  Width = ClientWidth;
+  Height = ClientHeight;
+  target.SetSize(ClientWidth, ClientHeight);
+  TCanvas& canvas = *target.Canvas;
+  const TFont font = canvas.Font;
+  const TPen pen = canvas.Pen;
+  const TBrush brush = canvas.Brush;
+  PaintTree(canvas, {0, 0}, Rect(0, 0, ClientWidth, ClientHeight));
+  canvas.SetOrigin(0, 0);
+  canvas.ResetClip();
+  canvas.Font = font;
+  canvas.Pen = pen;
+  canvas.Brush = brush;
+}
+
+void TForm::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) {
+  Width = ClientWidth;
+  Height = ClientHeight;
+  TControl* target = ControlAt(x, y);
+  if (!target || !effectivelyEnabled(target)) return;
+  if (target->AcceptsFocus()) SetActiveControl(target);
+  capture_ = target;
+  const TPoint o = target->FormOrigin();
+  target->MouseDown(button, shift, x - o.X, y - o.Y);
+}
+
+void TForm::DispatchMouseUp(TMouseButton button, TShiftState shift, int x, int y) {
+  TControl* target = capture_;
+  capture_ = nullptr;
+  if (!target) {
+    target = ControlAt(x, y);
+    if (!target) return;
+  }
+  if (!target->Showing() || !effectivelyEnabled(target)) return;
+  const TPoint o = target->FormOrigin();
+  target->MouseUp(button, shift, x - o.X, y - o.Y);
+}
+
+void TForm::DispatchMouseMove(TShiftState shift, int x, int y) {
+  Width = ClientWidth;
+  Height = ClientHeight;
+  hot_ = ControlAt(x, y);
+  TControl* target = capture_ ? capture_ : hot_;
+  if (!target || !target->Showing() || !effectivelyEnabled(target)) return;
+  const TPoint o = target->FormOrigin();
+  target->MouseMove(shift, x - o.X, y - o.Y);
+}
+
+void TForm::DispatchKeyDown(uint16_t key, TShiftState shift) {
+  if (KeyPreview && OnKeyDown) {
+    OnKeyDown(this, key, shift);
+    if (key == 0) return;
+  }
+  if (key == kit::vk::Tab) {
+    focusNext((shift & ssShift) != 0);
+    return;
+  }
+  TControl* target = activeControl_;
+  if (target && target->Showing() && effectivelyEnabled(target)) {
+    target->KeyDown(key, shift);
+  } else if (!KeyPreview && OnKeyDown) {
+    OnKeyDown(this, key, shift);
+  }
+}
+
+void TForm::DispatchKeyUp(uint16_t key, TShiftState shift) {
+  if (OnKeyUp) OnKeyUp(this, key, shift);
+}
+
+void TForm::DispatchKeyPress(char key) {
+  if (KeyPreview && OnKeyPress) {
+    OnKeyPress(this, key);
+    if (key == 0) return;
+  }
+  TControl* target = activeControl_;
+  if (target && target->Showing() && effectivelyEnabled(target))
+    target->KeyPress(key);
+  else if (!KeyPreview && OnKeyPress)
+    OnKeyPress(this, key);
+}
+
+void TForm::focusNext(bool backwards) {
+  std::vector<TControl*> order;
+  collectFocusable(this, order);
+  if (order.empty()) return;
+  auto it = std::find(order.begin(), order.end(), activeControl_);
+  if (it == order.end()) {
+    activeControl_ = backwards ? order.back() : order.front();
+    return;
+  }
+  const long n = static_cast<long>(order.size());
+  long i = (it - order.begin()) + (backwards ? -1 : 1);
+  activeControl_ = order[static_cast<size_t>((i % n + n) % n)];
+}
+
+}  // namespace vcl
