@@ -1,10 +1,67 @@
-/* Part of <vsk/vsk.h>; include that header instead. */
+/* Part of <vsk/vsk.h>; include that header instead.
+ *
+ * TCP networking over IPv4: a server that accepts clients on a thread of its own and reads each
+ * connection on a thread of its own, and client connections. Received data is reported chunk by
+ * chunk (up to 1024 bytes, exactly as one receive returned it) through the callbacks; read a chunk
+ * with vskNetGetRecv inside the callback. None of these functions sets a last-error code.
+ * Servers and connections are deleted with vskDeleteObject. */
 #ifndef VSK_VSK_NET_H
 #define VSK_VSK_NET_H
 #include "vsk.h"
 #ifdef __cplusplus
 extern "C" {
 #endif
+
+/* Server states (vskNetGetServerState). */
+enum {
+  VSK_SS_ERROR = 0,   /* also the answer for an invalid handle */
+  VSK_SS_STOP = 1,
+  VSK_SS_OPENING = 2,
+  VSK_SS_READY = 3,   /* listening, not accepting */
+  VSK_SS_STARTED = 4, /* accepting */
+};
+
+/* Server events. The callbacks of events 2, 3 and 5 of one server never run at the same time. */
+enum {
+  VSK_SERVER_LISTENING = 0,   /* inside vskCreateServer */
+  VSK_SERVER_STARTED = 1,     /* inside vskNetRunServer */
+  VSK_SERVER_ACCEPTED = 2,    /* a client was accepted; connection = the new connection */
+  VSK_SERVER_CLOSED = 3,      /* a connection ended; it is destroyed right after the callback */
+  VSK_SERVER_STOPPED = 4,     /* the server is being destroyed */
+  VSK_SERVER_RECEIVED = 5,    /* a receive returned (size 0: peer closed, <0: error);
+                                 return VSK_TRUE to close that connection */
+};
+
+/* Client connection events. */
+enum {
+  VSK_CONNECTION_CONNECTED = 1, /* inside vskCreateConnection */
+  VSK_CONNECTION_CLOSED = 2,    /* the connection object is being destroyed */
+  VSK_CONNECTION_RECEIVED = 3,  /* a chunk arrived */
+};
+
+typedef vskBool32 (*PServerSuncProc)(vskHandle server, uint32_t event, vskHandle connection);
+typedef vskBool32 (*PConnectionSuncProc)(vskHandle connection, uint32_t event);
+
+/* Listens on the port (low 16 bits) on every local IPv4 address. family, type and protocol are
+ * ignored: TCP over IPv4 is always used. Returns the server in state VSK_SS_READY, or 0. */
+VSK_API vskHandle vskCreateServer(int32_t family, int32_t type, int32_t protocol, uint32_t port,
+                                  PServerSuncProc callback);
+/* VSK_TRUE if the server was ready and now accepts clients. */
+VSK_API vskBool32 vskNetRunServer(vskHandle server);
+/* Ends accepting (the server keeps listening; vskNetRunServer starts it again). */
+VSK_API vskBool32 vskNetStopServer(vskHandle server);
+VSK_API uint8_t vskNetGetServerState(vskHandle server);
+/* Sends the bytes to every open connection of the server; returns how many there are. */
+VSK_API int32_t vskNetBroadcastSend(vskHandle server, const void* data, int32_t size);
+
+/* Connects to host (dotted IPv4 address or host name) at port (low 16 bits). Returns the
+ * connection, or 0 (the callback then sees VSK_CONNECTION_CLOSED for a handle released after). */
+VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnectionSuncProc callback);
+/* VSK_TRUE once all the bytes were handed to the socket. */
+VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size);
+/* The connection's last received chunk, if its size is positive. The bytes are valid inside the
+ * receive callback only: the next receive overwrites them. */
+VSK_API vskBool32 vskNetGetRecv(vskHandle connection, void** data, int32_t* size);
 
 #ifdef __cplusplus
 }

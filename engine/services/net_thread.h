@@ -1,0 +1,12 @@
+// Network threads run detached: each one holds shared ownership of what it uses, ends by
+// itself once its socket is shut, and is never killed or waited for by a destructor (a
+// destructor may run under the object-table lock that the thread's callbacks also take).
+#pragma once
+#include <functional>
+
+namespace vsk::net {
+
+// Starts body on a new detached thread; false if the system has no thread to spare.
+bool startDetachedThread(std::function<void()> body);
+
+} // namespace vsk::net

@@ -1,0 +1,455 @@
+// Servers and connections on loopback: the events a host sees, in order, with real peers and
+// with the library's own client, and that every thread, descriptor and handle goes away.
+#include <atomic>
+#include <csignal>
+
+#include "net_test_support.h"
+
+using namespace nettest;
+
+namespace {
+
+struct Event {
+  vskHandle object; // server, or the connection for connection events
+  uint32_t event;
+  vskHandle connection;
+  bool gotRecv = false;
+  std::string bytes;
+  int32_t size = 0;
+};
+
+// What the server callback does besides recording.
+enum class OnData { Record, Echo, Close, Delete, SendAfterPeerClosed };
+
+struct Recorder {
+  std::mutex lock;
+  std::condition_variable changed;
+  std::vector<Event> events;
+  OnData onData = OnData::Record;
+  bool deleteClientOnData = false;
+  std::vector<vskBool32> sendsAfterClose;
+
+  void add(Event e) {
+    std::lock_guard g(lock);
+    events.push_back(std::move(e));
+    changed.notify_all();
+  }
+  // Waits (bounded) until some event satisfies the predicate.
+  bool waitFor(const std::function<bool(const std::vector<Event>&)>& done) {
+    std::unique_lock g(lock);
+    return changed.wait_for(g, std::chrono::seconds(20), [&] { return done(events); });
+  }
+  bool waitForEvent(uint32_t event, vskHandle connection = 0) {
+    return waitFor([&](const auto& es) {
+      for (auto& e : es)
+        if (e.event == event && (!connection || e.connection == connection))
+          return true;
+      return false;
+    });
+  }
+  std::vector<Event> snapshot() {
+    std::lock_guard g(lock);
+    return events;
+  }
+  std::vector<uint32_t> codesFor(vskHandle connection) {
+    std::vector<uint32_t> codes;
+    for (auto& e : snapshot())
+      if (e.connection == connection)
+        codes.push_back(e.event);
+    return codes;
+  }
+  vskHandle firstAccepted() {
+    waitForEvent(VSK_SERVER_ACCEPTED);
+    for (auto& e : snapshot())
+      if (e.event == VSK_SERVER_ACCEPTED)
+        return e.connection;
+    return 0;
+  }
+};
+
+Recorder* gServer = nullptr;
+Recorder* gClient = nullptr;
+
+Event withChunk(vskHandle object, uint32_t event, vskHandle connection) {
+  Event e{object, event, connection};
+  void* data = nullptr;
+  int32_t size = 0;
+  e.gotRecv = vskNetGetRecv(connection, &data, &size) == VSK_TRUE;
+  if (e.gotRecv) {
+    e.size = size;
+    e.bytes.assign(static_cast<char*>(data), size_t(size));
+  }
+  return e;
+}
+
+vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection) {
+  Recorder& r = *gServer;
+  if (event != VSK_SERVER_RECEIVED) {
+    r.add({server, event, connection});
+    return VSK_FALSE;
+  }
+  Event e = withChunk(server, event, connection);
+  vskBool32 answer = VSK_FALSE;
+  if (e.gotRecv) {
+    switch (r.onData) {
+    case OnData::Echo:
+      vskNetSend(connection, e.bytes.data(), e.size);
+      break;
+    case OnData::Close:
+      answer = VSK_TRUE;
+      break;
+    case OnData::Delete:
+      vskDeleteObject(connection);
+      break;
+    default:
+      break;
+    }
+  } else if (r.onData == OnData::SendAfterPeerClosed) {
+    // The peer is gone: the first send may still be buffered, later ones fail with EPIPE.
+    std::vector<vskBool32> results;
+    for (int i = 0; i < 200 && (results.empty() || results.back() == VSK_TRUE); ++i) {
+      results.push_back(vskNetSend(connection, "late", 4));
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    std::lock_guard g(r.lock);
+    r.sendsAfterClose = results;
+  }
+  r.add(std::move(e));
+  return answer;
+}
+
+vskBool32 clientCallback(vskHandle connection, uint32_t event) {
+  Recorder& r = *gClient;
+  Event e = event == VSK_CONNECTION_RECEIVED ? withChunk(connection, event, connection)
+                                             : Event{connection, event, connection};
+  r.add(std::move(e));
+  if (event == VSK_CONNECTION_RECEIVED && r.deleteClientOnData)
+    vskDeleteObject(connection);
+  return VSK_FALSE;
+}
+
+class NetEvents : public ::testing::Test {
+protected:
+  void SetUp() override {
+    gServer = &server;
+    gClient = &client;
+  }
+  void TearDown() override {
+    baseline.expectSettled();
+    gServer = gClient = nullptr;
+  }
+  // A started server on a free port.
+  vskHandle startServer(OnData onData = OnData::Record) {
+    server.onData = onData;
+    vskHandle s = vskCreateServer(AF_INET, SOCK_STREAM, 0, 0, serverCallback);
+    EXPECT_NE(s, 0u);
+    EXPECT_EQ(vskNetRunServer(s), VSK_TRUE);
+    return s;
+  }
+  std::vector<uint32_t> serverCodes(vskHandle connection) { return server.codesFor(connection); }
+
+  ResourceBaseline baseline;
+  Recorder server, client;
+};
+
+using Codes = std::vector<uint32_t>;
+
+TEST_F(NetEvents, ServerStatesFollowCreateRunStopAndDelete) {
+  vskHandle s = vskCreateServer(0, 0, 0, 0, serverCallback);
+  ASSERT_NE(s, 0u);
+  EXPECT_EQ(vskGetObjectType(s), 0xF3);
+  EXPECT_EQ(vskNetGetServerState(s), VSK_SS_READY);
+  EXPECT_EQ(vskNetRunServer(s), VSK_TRUE);
+  EXPECT_EQ(vskNetGetServerState(s), VSK_SS_STARTED);
+  EXPECT_EQ(vskNetRunServer(s), VSK_FALSE) << "already started";
+  EXPECT_EQ(vskNetStopServer(s), VSK_TRUE);
+  EXPECT_EQ(vskNetGetServerState(s), VSK_SS_READY);
+  EXPECT_EQ(vskNetRunServer(s), VSK_TRUE) << "a stopped server starts again";
+  EXPECT_EQ(vskDeleteObject(s), 1);
+  EXPECT_EQ(vskNetGetServerState(s), VSK_SS_ERROR);
+  EXPECT_EQ(vskIsValidHandle(s), VSK_FALSE);
+
+  Codes codes;
+  for (auto& e : server.snapshot()) {
+    EXPECT_EQ(e.object, s);
+    EXPECT_EQ(e.connection, 0u);
+    codes.push_back(e.event);
+  }
+  EXPECT_EQ(codes, (Codes{VSK_SERVER_LISTENING, VSK_SERVER_STARTED, VSK_SERVER_STARTED, VSK_SERVER_STOPPED}));
+}
+
+TEST_F(NetEvents, PortInUseFailsWithoutCallback) {
+  vskHandle first = vskCreateServer(0, 0, 0, 0, nullptr);
+  ASSERT_NE(first, 0u);
+  EXPECT_EQ(vskCreateServer(0, 0, 0, serverPort(first), serverCallback), 0u);
+  EXPECT_TRUE(server.snapshot().empty());
+  vskDeleteObject(first);
+}
+
+TEST_F(NetEvents, PortIsFreeAgainRightAfterDelete) {
+  vskHandle first = vskCreateServer(0, 0, 0, 0, nullptr);
+  ASSERT_EQ(vskNetRunServer(first), VSK_TRUE);
+  uint16_t port = serverPort(first);
+  vskDeleteObject(first);
+  vskHandle second = vskCreateServer(0, 0, 0, port, nullptr);
+  EXPECT_NE(second, 0u);
+  vskDeleteObject(second);
+}
+
+TEST_F(NetEvents, StopJoinsTheAcceptingThreadAndRunAcceptsTheWaitingClient) {
+  vskHandle s = vskCreateServer(0, 0, 0, 0, serverCallback);
+  size_t idle = threadCount();
+  ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
+  EXPECT_EQ(threadCount(), idle + 1);
+  ASSERT_EQ(vskNetStopServer(s), VSK_TRUE);
+  EXPECT_EQ(threadCount(), idle) << "stopping ends the accepting thread";
+
+  // The socket still listens: the client waits in the backlog until accepting resumes.
+  Peer peer = Peer::connectTo(serverPort(s));
+  ASSERT_GE(peer.fd, 0);
+  std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(server.codesFor(0), (Codes{VSK_SERVER_LISTENING, VSK_SERVER_STARTED}));
+  EXPECT_EQ(server.snapshot().size(), 2u) << "nothing accepted while stopped";
+  ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
+  vskHandle c = server.firstAccepted();
+  EXPECT_NE(c, 0u);
+  EXPECT_EQ(vskGetObjectType(c), 0xF4);
+  peer.close();
+  EXPECT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, PeerSendsAbcAndCloses) {
+  vskHandle s = startServer();
+  {
+    Peer peer = Peer::connectTo(serverPort(s));
+    ASSERT_TRUE(peer.send("abc"));
+  }
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  auto events = server.snapshot();
+  std::vector<Event> mine;
+  for (auto& e : events)
+    if (e.connection == c)
+      mine.push_back(e);
+  ASSERT_EQ(mine.size(), 4u);
+  EXPECT_EQ(mine[0].event, VSK_SERVER_ACCEPTED);
+  EXPECT_EQ(mine[1].event, VSK_SERVER_RECEIVED);
+  EXPECT_TRUE(mine[1].gotRecv);
+  EXPECT_EQ(mine[1].bytes, "abc");
+  EXPECT_EQ(mine[2].event, VSK_SERVER_RECEIVED);
+  EXPECT_FALSE(mine[2].gotRecv) << "size 0 is not a chunk";
+  EXPECT_EQ(mine[3].event, VSK_SERVER_CLOSED);
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  EXPECT_EQ(vskNetBroadcastSend(s, "x", 1), 0);
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, CallbackAnswerTrueClosesTheConnection) {
+  vskHandle s = startServer(OnData::Close);
+  Peer peer = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(peer.send("bye"));
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  EXPECT_EQ(serverCodes(c), (Codes{VSK_SERVER_ACCEPTED, VSK_SERVER_RECEIVED, VSK_SERVER_CLOSED}));
+  EXPECT_TRUE(peer.seesEnd());
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, DeletingTheConnectionInsideItsCallbackEndsItQuietly) {
+  vskHandle s = startServer(OnData::Delete);
+  Peer peer = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(peer.send("go away"));
+  vskHandle c = server.firstAccepted();
+  EXPECT_TRUE(peer.seesEnd());
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  vskDeleteObject(s);
+  // The handle was released by the host itself, so no close event names it afterwards.
+  EXPECT_EQ(serverCodes(c), (Codes{VSK_SERVER_ACCEPTED, VSK_SERVER_RECEIVED}));
+}
+
+TEST_F(NetEvents, ResettingPeerEndsWithAFailedReceive) {
+  vskHandle s = startServer();
+  Peer peer = Peer::connectTo(serverPort(s));
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(peer.send("abc"));
+  peer.reset();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  auto codes = serverCodes(c);
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes.front(), VSK_SERVER_ACCEPTED);
+  EXPECT_EQ(codes.back(), VSK_SERVER_CLOSED);
+  for (size_t i = 1; i + 1 < codes.size(); ++i)
+    EXPECT_EQ(codes[i], VSK_SERVER_RECEIVED);
+  auto events = server.snapshot();
+  for (auto it = events.rbegin(); it != events.rend(); ++it)
+    if (it->connection == c && it->event == VSK_SERVER_RECEIVED) {
+      EXPECT_FALSE(it->gotRecv) << "the last receive is the failure";
+      break;
+    }
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, SilentPeerCanBeDeletedWhileItsThreadWaits) {
+  vskHandle s = startServer();
+  Peer peer = Peer::connectTo(serverPort(s));
+  vskHandle c = server.firstAccepted();
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(vskNetBroadcastSend(s, "", 0), 1);
+  EXPECT_EQ(vskDeleteObject(c), 1);
+  EXPECT_EQ(vskNetBroadcastSend(s, "", 0), 0) << "deleted at once from the server's list";
+  EXPECT_TRUE(peer.seesEnd());
+  EXPECT_EQ(vskNetSend(c, "x", 1), VSK_FALSE);
+  vskDeleteObject(s);
+  EXPECT_EQ(serverCodes(c), (Codes{VSK_SERVER_ACCEPTED}));
+}
+
+TEST_F(NetEvents, FloodingPeerIsReadInChunksWithNothingLost) {
+  vskHandle s = startServer();
+  std::string flood(8 << 20, '\0');
+  for (size_t i = 0; i < flood.size(); ++i)
+    flood[i] = char(i * 131 + (i >> 9));
+  {
+    Peer peer = Peer::connectTo(serverPort(s));
+    ASSERT_TRUE(peer.send(flood));
+  }
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  std::string got;
+  for (auto& e : server.snapshot())
+    if (e.connection == c && e.gotRecv) {
+      EXPECT_LE(e.size, 1024);
+      got += e.bytes;
+    }
+  EXPECT_TRUE(got == flood) << got.size() << " of " << flood.size() << " bytes";
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, BroadcastReachesEveryOpenConnection) {
+  vskHandle s = startServer();
+  Peer a = Peer::connectTo(serverPort(s));
+  Peer b = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(server.waitFor([](const auto& es) { return es.size() >= 4; })); // 0, 1, 2, 2
+  EXPECT_EQ(vskNetBroadcastSend(s, "xyz", 3), 2);
+  EXPECT_EQ(a.receive(3), "xyz");
+  EXPECT_EQ(b.receive(3), "xyz");
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, DataReadOutsideTheCallbackIsTheLastChunk) {
+  vskHandle s = startServer();
+  Peer peer = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(peer.send("abc"));
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_RECEIVED, c));
+  void* data = nullptr;
+  int32_t size = 0;
+  ASSERT_EQ(vskNetGetRecv(c, &data, &size), VSK_TRUE);
+  EXPECT_EQ(std::string(static_cast<char*>(data), size_t(size)), "abc");
+  EXPECT_EQ(vskNetGetRecv(c, nullptr, &size), VSK_FALSE);
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, SendingToAGonePeerFailsWithoutSignal) {
+  vskHandle s = startServer(OnData::SendAfterPeerClosed);
+  Peer::connectTo(serverPort(s)).close();
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  vskDeleteObject(s);
+  std::lock_guard g(server.lock);
+  ASSERT_FALSE(server.sendsAfterClose.empty());
+  EXPECT_EQ(server.sendsAfterClose.back(), VSK_FALSE) << "the process is still here: no SIGPIPE";
+}
+
+TEST_F(NetEvents, DetachedConnectionsOutliveTheirServer) {
+  vskHandle s = startServer();
+  Peer peer = Peer::connectTo(serverPort(s));
+  vskHandle c = server.firstAccepted();
+  ASSERT_EQ(vskDeleteObject(s), 1);
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_STOPPED));
+  EXPECT_EQ(vskGetObjectType(c), 0xF4);
+  EXPECT_EQ(vskNetSend(c, "still here", 10), VSK_TRUE);
+  EXPECT_EQ(peer.receive(10), "still here");
+  ASSERT_TRUE(peer.send("and you?"));
+  peer.close();
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); })) << "ends when the peer leaves";
+  EXPECT_EQ(serverCodes(c), (Codes{VSK_SERVER_ACCEPTED})) << "no events after the server went away";
+}
+
+TEST_F(NetEvents, ClientSeesConnectChunksAndClose) {
+  vskHandle s = startServer(OnData::Echo);
+  vskHandle c = vskCreateConnection("127.0.0.1", serverPort(s), clientCallback);
+  ASSERT_NE(c, 0u);
+  EXPECT_EQ(vskGetObjectType(c), 0xF4);
+  EXPECT_EQ(client.codesFor(c), (Codes{VSK_CONNECTION_CONNECTED})) << "reported inside the call";
+  ASSERT_EQ(vskNetSend(c, "ping", 4), VSK_TRUE);
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_RECEIVED, c));
+  auto events = client.snapshot();
+  EXPECT_EQ(events[1].bytes, "ping");
+  EXPECT_EQ(vskDeleteObject(c), 1);
+  EXPECT_EQ(client.codesFor(c), (Codes{VSK_CONNECTION_CONNECTED, VSK_CONNECTION_RECEIVED, VSK_CONNECTION_CLOSED}));
+  vskHandle accepted = server.firstAccepted();
+  EXPECT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, accepted));
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, ClientEndsWhenTheServerCloses) {
+  vskHandle s = startServer(OnData::Close);
+  vskHandle c = vskCreateConnection("localhost", serverPort(s), clientCallback);
+  ASSERT_NE(c, 0u) << "host names are looked up";
+  ASSERT_EQ(vskNetSend(c, "x", 1), VSK_TRUE);
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_CLOSED, c));
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  EXPECT_EQ(client.codesFor(c), (Codes{VSK_CONNECTION_CONNECTED, VSK_CONNECTION_CLOSED}));
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, ClientDeletedInsideItsOwnCallback) {
+  vskHandle s = startServer(OnData::Echo);
+  client.deleteClientOnData = true;
+  vskHandle c = vskCreateConnection("127.0.0.1", serverPort(s), clientCallback);
+  ASSERT_NE(c, 0u);
+  ASSERT_EQ(vskNetSend(c, "echo me", 7), VSK_TRUE);
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_CLOSED, c));
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  auto codes = client.codesFor(c);
+  ASSERT_GE(codes.size(), 3u);
+  EXPECT_EQ(codes.back(), VSK_CONNECTION_CLOSED);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), VSK_CONNECTION_CLOSED), 1);
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, RefusedConnectionReportsCloseForAReleasedHandle) {
+  vskHandle c = vskCreateConnection("127.0.0.1", refusingPort(), clientCallback);
+  EXPECT_EQ(c, 0u);
+  auto events = client.snapshot();
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].event, VSK_CONNECTION_CLOSED);
+  EXPECT_NE(events[0].object, 0u);
+  EXPECT_EQ(vskIsValidHandle(events[0].object), VSK_FALSE);
+}
+
+TEST_F(NetEvents, BadHandlesAndArgumentsFail) {
+  vskHandle s = vskCreateServer(0, 0, 0, 0, nullptr);
+  const uint32_t dead = 0xFFFFFF;
+  void* data = nullptr;
+  int32_t size = 0;
+  for (vskHandle h : {0u, dead}) {
+    EXPECT_EQ(vskNetRunServer(h), VSK_FALSE);
+    EXPECT_EQ(vskNetStopServer(h), VSK_FALSE);
+    EXPECT_EQ(vskNetGetServerState(h), VSK_SS_ERROR);
+    EXPECT_EQ(vskNetBroadcastSend(h, "x", 1), 0);
+    EXPECT_EQ(vskNetSend(h, "x", 1), VSK_FALSE);
+    EXPECT_EQ(vskNetGetRecv(h, &data, &size), VSK_FALSE);
+  }
+  // A server is not a connection.
+  EXPECT_EQ(vskNetSend(s, "x", 1), VSK_FALSE);
+  EXPECT_EQ(vskNetGetRecv(s, &data, &size), VSK_FALSE);
+  EXPECT_EQ(vskNetBroadcastSend(s, nullptr, 5), 0);
+  EXPECT_EQ(vskNetBroadcastSend(s, "x", -1), 0);
+  EXPECT_EQ(vskCreateConnection(nullptr, 1, nullptr), 0u);
+  EXPECT_EQ(vskCreateConnection("", 1, nullptr), 0u);
+  vskDeleteObject(s);
+}
+
+} // namespace
