@@ -1,0 +1,116 @@
+#include "assets/sound.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+#include <stdexcept>
+
+namespace assets {
+namespace {
+void panGains(float pan, float& left, float& right) {
+  const float angle = (std::clamp(pan, -1.0f, 1.0f) + 1.0f) * static_cast<float>(std::numbers::pi) / 4.0f;
+  left = std::cos(angle) * std::numbers::sqrt2_v<float>;
+  right = std::sin(angle) * std::numbers::sqrt2_v<float>;
+}
+}  // namespace
+
+Sound Sound::silence(double seconds, int sampleRate, int channels) {
+  Sound s;
+  s.sampleRate = sampleRate;
+  s.channels = channels;
+  s.samples.assign(static_cast<size_t>(std::max(0.0, seconds) * sampleRate) * channels, 0.0f);
+  return s;
+}
+
+void mixInto(Sound& dst, const Sound& src, double atSeconds, float gain, float pan) {
+  if (src.samples.empty()) return;
+  if (dst.samples.empty() && dst.sampleRate != src.sampleRate) dst.sampleRate = src.sampleRate;
+  if (src.sampleRate != dst.sampleRate) throw std::invalid_argument("mixing sounds of different rates");
+  if (src.channels > dst.channels) throw std::invalid_argument("mixing stereo into mono");
+  const size_t start = static_cast<size_t>(std::max(0.0, atSeconds) * dst.sampleRate);
+  const size_t needed = (start + src.frames()) * dst.channels;
+  if (dst.samples.size() < needed) dst.samples.resize(needed, 0.0f);
+  if (src.channels == dst.channels) {
+    float* out = dst.samples.data() + start * dst.channels;
+    for (size_t i = 0; i < src.samples.size(); ++i) out[i] += src.samples[i] * gain;
+    return;
+  }
+  float left, right;
+  panGains(pan, left, right);
+  for (size_t i = 0; i < src.frames(); ++i) {
+    dst.samples[(start + i) * 2] += src.samples[i] * gain * left;
+    dst.samples[(start + i) * 2 + 1] += src.samples[i] * gain * right;
+  }
+}
+
+void append(Sound& dst, const Sound& src) { mixInto(dst, src, dst.seconds()); }
+
+void applyGain(Sound& s, float gain) {
+  for (float& v : s.samples) v *= gain;
+}
+
+float peak(const Sound& s) {
+  float p = 0;
+  for (float v : s.samples) p = std::max(p, std::abs(v));
+  return p;
+}
+
+float rms(const Sound& s) {
+  if (s.samples.empty()) return 0;
+  double sum = 0;
+  for (float v : s.samples) sum += static_cast<double>(v) * v;
+  return static_cast<float>(std::sqrt(sum / static_cast<double>(s.samples.size())));
+}
+
+void normalize(Sound& s, float target) {
+  const float p = peak(s);
+  if (p > 1e-9f) applyGain(s, target / p);
+}
+
+void fadeIn(Sound& s, double seconds) {
+  const size_t n = std::min(s.frames(), static_cast<size_t>(seconds * s.sampleRate));
+  for (size_t i = 0; i < n; ++i)
+    for (int c = 0; c < s.channels; ++c) s.samples[i * s.channels + c] *= static_cast<float>(i) / n;
+}
+
+void fadeOut(Sound& s, double seconds) {
+  const size_t frames = s.frames();
+  const size_t n = std::min(frames, static_cast<size_t>(seconds * s.sampleRate));
+  for (size_t i = 0; i < n; ++i)
+    for (int c = 0; c < s.channels; ++c) s.samples[(frames - 1 - i) * s.channels + c] *= static_cast<float>(i) / n;
+}
+
+void saturate(Sound& s, float drive) {
+  if (drive <= 0) return;
+  const float norm = 1.0f / std::tanh(drive);
+  for (float& v : s.samples) v = std::tanh(v * drive) * norm;
+}
+
+void makeSeamlessLoop(Sound& s, double crossfadeSeconds) {
+  const size_t frames = s.frames();
+  const size_t n = std::min(frames / 2, static_cast<size_t>(crossfadeSeconds * s.sampleRate));
+  if (n == 0) return;
+  const size_t keep = frames - n;
+  // The tail fades out over the head as it fades in: sample keep-1 runs on into sample 0.
+  for (size_t i = 0; i < n; ++i) {
+    const float t = static_cast<float>(i) / n;
+    const float in = std::sin(t * static_cast<float>(std::numbers::pi) / 2);
+    const float out = std::cos(t * static_cast<float>(std::numbers::pi) / 2);
+    for (int c = 0; c < s.channels; ++c) {
+      float& head = s.samples[i * s.channels + c];
+      head = head * in + s.samples[(keep + i) * s.channels + c] * out;
+    }
+  }
+  s.samples.resize(keep * s.channels);
+}
+
+Sound toStereo(const Sound& s, float pan) {
+  if (s.channels == 2) return s;
+  Sound out;
+  out.sampleRate = s.sampleRate;
+  out.channels = 2;
+  mixInto(out, s, 0.0, 1.0f, pan);
+  return out;
+}
+
+}  // namespace assets

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "assets/draw.h"
+#include "assets/filter.h"
+#include "assets/image.h"
+#include "assets/noise.h"
+#include "assets/palette.h"
+#include "assets/random.h"
+#include "assets/sheet.h"
+#include "assets/svg.h"
+
+using namespace assets;
+
+namespace {
+constexpr Color kRed{255, 0, 0, 255};
+constexpr Color kBlue{0, 0, 255, 255};
+constexpr Color kClear{0, 0, 0, 0};
+}  // namespace
+
+TEST(Blend, ModesOnOnePixel) {
+  struct Case {
+    Blend mode;
+    Color dst, src;
+    float coverage;
+    Color expected;
+  } cases[] = {
+      {Blend::Replace, kBlue, {1, 2, 3, 4}, 1, {1, 2, 3, 4}},
+      {Blend::Over, kBlue, kRed, 1, kRed},
+      {Blend::Over, kBlue, {255, 0, 0, 128}, 1, {128, 0, 127, 255}},
+      {Blend::Over, kBlue, kRed, 0.5f, {128, 0, 127, 255}},
+      {Blend::Over, kClear, {255, 0, 0, 128}, 1, {255, 0, 0, 128}},  // no darkening over transparent
+      {Blend::Add, {100, 100, 100, 255}, {200, 50, 0, 255}, 1, {255, 150, 100, 255}},
+      {Blend::Multiply, {200, 200, 200, 255}, {128, 255, 0, 255}, 1, {100, 200, 0, 255}},
+      {Blend::Multiply, {200, 200, 200, 255}, {0, 0, 0, 0}, 1, {200, 200, 200, 255}},
+  };
+  for (const Case& c : cases) {
+    Color d = c.dst;
+    blendPixel(d, c.src, c.mode, c.coverage);
+    EXPECT_NEAR(d.r, c.expected.r, 1) << static_cast<int>(c.mode);
+    EXPECT_NEAR(d.g, c.expected.g, 1) << static_cast<int>(c.mode);
+    EXPECT_NEAR(d.b, c.expected.b, 1) << static_cast<int>(c.mode);
+    EXPECT_NEAR(d.a, c.expected.a, 1) << static_cast<int>(c.mode);
+  }
+}
+
+TEST(Image, CompositeClipsAtEveryEdge) {
+  Image dst(4, 4, kBlue);
+  const Image src(3, 3, kRed);
+  composite(dst, src, -2, 3);  // only (0, 3) overlaps
+  int red = 0;
+  for (Color c : dst.pixels()) red += c == kRed;
+  EXPECT_EQ(red, 1);
+  EXPECT_EQ(dst.at(0, 3), kRed);
+  EXPECT_EQ(dst.crop(3, 3, 2, 2).at(1, 1), kClear);
+  EXPECT_THROW(Image(-1, 5), std::invalid_argument);
+}
+
+TEST(Draw, CircleCoversItsAreaWithSoftEdge) {
+  Image img(40, 40, kClear);
+  fillCircle(img, {20, 20}, 10, kRed);
+  double covered = 0;
+  int partial = 0;
+  for (Color c : img.pixels()) {
+    covered += c.a / 255.0;
+    partial += c.a > 0 && c.a < 255;
+  }
+  EXPECT_NEAR(covered, M_PI * 100, 3.0);
+  EXPECT_GT(partial, 20);  // antialiased rim
+  EXPECT_EQ(img.at(20, 20), kRed);
+  EXPECT_EQ(img.at(20, 5).a, 0);
+}
+
+TEST(Draw, PolygonAndLineAreas) {
+  Image img(20, 20, kClear);
+  fillPolygon(img, {{2, 2}, {12, 2}, {2, 12}}, kRed);  // triangle of area 50
+  double covered = 0;
+  for (Color c : img.pixels()) covered += c.a / 255.0;
+  EXPECT_NEAR(covered, 50, 1.5);
+  EXPECT_EQ(img.at(3, 3), kRed);
+  EXPECT_EQ(img.at(10, 10).a, 0);
+
+  Image line(20, 20, kClear);
+  drawLine(line, {5, 10}, {15, 10}, 2, kBlue);  // 10 x 2 plus round caps
+  covered = 0;
+  for (Color c : line.pixels()) covered += c.a / 255.0;
+  EXPECT_NEAR(covered, 20 + M_PI, 1.5);
+  fillPolygon(line, {{1, 1}, {2, 2}}, kRed);  // too few points draws nothing
+  EXPECT_EQ(line.at(1, 1).a, 0);
+}
+
+TEST(Draw, GradientsRunBetweenTheirStops) {
+  Image img(11, 3);
+  linearGradient(img, {0, 0}, {11, 0}, {{0, Color{0, 0, 0, 255}}, {1, Color{200, 100, 0, 255}}});
+  EXPECT_NEAR(img.at(0, 1).r, 9, 2);
+  EXPECT_NEAR(img.at(5, 1).r, 100, 2);
+  EXPECT_NEAR(img.at(10, 1).r, 191, 2);
+  EXPECT_EQ(sampleGradient({{0.2f, kRed}, {0.8f, kBlue}}, 0.0f), kRed);
+  EXPECT_EQ(sampleGradient({{0.2f, kRed}, {0.8f, kBlue}}, 1.0f), kBlue);
+
+  Image disc(21, 21);
+  radialGradient(disc, {10.5f, 10.5f}, 10, {{0, kRed}, {1, kClear}});
+  EXPECT_GT(disc.at(10, 10).a, 240);
+  EXPECT_EQ(disc.at(0, 0).a, 0);
+}
+
+TEST(Noise, DeterministicBoundedAndTiling) {
+  const ValueNoise a(7, 8), b(7, 8), other(8, 8);
+  float lo = 1, hi = 0, differs = 0;
+  for (int i = 0; i < 200; ++i) {
+    const float x = i * 0.37f, y = i * 0.11f;
+    const float v = a.fractal(x, y, 4);
+    EXPECT_EQ(v, b.fractal(x, y, 4));
+    lo = std::min(lo, v);
+    hi = std::max(hi, v);
+    differs += std::abs(v - other.fractal(x, y, 4));
+    // The period repeats the noise exactly.
+    EXPECT_NEAR(a.fractal(x, y, 4), a.fractal(x + 8, y - 16, 4), 1e-5f);
+  }
+  EXPECT_GE(lo, 0.0f);
+  EXPECT_LE(hi, 1.0f);
+  EXPECT_GT(hi - lo, 0.2f);
+  EXPECT_GT(differs, 5.0f);
+}
+
+TEST(Random, SameSeedSameSequenceAndRangesHold) {
+  Random a(42), b(42);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(a.next(), b.next());
+    const int r = a.range(-3, 3);
+    b.range(-3, 3);
+    EXPECT_GE(r, -3);
+    EXPECT_LE(r, 3);
+    const double u = a.uniform();
+    b.uniform();
+    EXPECT_GE(u, 0.0);
+    EXPECT_LT(u, 1.0);
+  }
+  EXPECT_EQ(a.range(5, 5), 5);
+  EXPECT_EQ(a.range(5, 2), 5);
+}
+
+TEST(Filter, BlurSpreadsButKeepsTotalAndTransparentEdges) {
+  Image img(31, 31, kClear);
+  fillRect(img, 13, 13, 5, 5, Color{255, 255, 255, 255});
+  const Image soft = blur(img, 2);
+  double total = 0;
+  for (Color c : soft.pixels()) total += c.a;
+  EXPECT_NEAR(total, 25 * 255, 25 * 255 * 0.01);
+  EXPECT_GT(soft.at(20, 15).a, 0);
+  EXPECT_LT(soft.at(15, 15).a, 255);
+  EXPECT_EQ(soft.at(20, 15).r, 255);  // colour not darkened by transparent neighbours
+
+  Image stripe(8, 8, Color{0, 0, 0, 255});
+  for (int y = 0; y < 8; ++y) stripe.at(0, y) = Color{255, 255, 255, 255};
+  const Image wrapped = blur(stripe, 1, Edges::Wrap);
+  EXPECT_NEAR(wrapped.at(7, 3).r, wrapped.at(1, 3).r, 1);  // the left column bleeds across the seam
+}
+
+TEST(Filter, RotateResizeMirror) {
+  Image img(9, 9, kClear);
+  fillRect(img, 0, 4, 9, 1, kRed);  // horizontal bar through the centre row
+  const Image turned = rotate(img, static_cast<float>(M_PI / 2));
+  EXPECT_GT(turned.at(4, 1).a, 200);
+  EXPECT_LT(turned.at(1, 4).a, 50);
+
+  const Image big = resize(Image(2, 2, kBlue), 8, 6);
+  EXPECT_EQ(big.width(), 8);
+  EXPECT_EQ(big.at(0, 0), kBlue);  // edges stay opaque
+  EXPECT_EQ(big.at(7, 5), kBlue);
+
+  Image half(4, 1);
+  half.at(0, 0) = kRed;
+  EXPECT_EQ(mirrored(half).at(3, 0), kRed);
+}
+
+TEST(Palette, QuantizeKeepsFewColoursExactlyAndSplitsMany) {
+  Image few(4, 1);
+  few.at(0, 0) = kRed;
+  few.at(1, 0) = kBlue;
+  few.at(2, 0) = kRed;
+  few.at(3, 0) = kClear;  // transparent pixels take no slot
+  const Palette p = quantize(few, 16);
+  EXPECT_EQ(p.colors.size(), 2u);
+  const auto idx = remap(few, p, 5);
+  EXPECT_EQ(p.colors[idx[0]], kRed);
+  EXPECT_EQ(p.colors[idx[1]], kBlue);
+  EXPECT_EQ(idx[3], 5);
+
+  Image many(64, 64);
+  linearGradient(many, {0, 0}, {64, 64}, {{0, kRed}, {0.5f, Color{0, 255, 0, 255}}, {1, kBlue}});
+  const Palette eight = quantize(many, 8);
+  EXPECT_EQ(eight.colors.size(), 8u);
+  const Image poster = posterize(many, eight);
+  for (Color c : poster.pixels()) EXPECT_EQ(eight.colors[eight.nearest(c)], c.withAlpha(255));
+  EXPECT_THROW(quantize(many, 0), std::invalid_argument);
+}
+
+TEST(Sheet, FramesRoundTripInOrder) {
+  std::vector<Image> frames;
+  for (int i = 0; i < 5; ++i) frames.emplace_back(3, 2, Color{static_cast<uint8_t>(i * 40), 0, 0, 255});
+  const Image sheet = makeSheet(frames, 2);
+  EXPECT_EQ(sheet.width(), 6);
+  EXPECT_EQ(sheet.height(), 6);
+  const auto back = splitSheet(sheet, 3, 2);
+  ASSERT_EQ(back.size(), 6u);  // the last cell is empty
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(back[i].at(1, 1).r, i * 40);
+  EXPECT_EQ(back[5].at(0, 0).a, 0);
+}
+
+TEST(Svg, RendersTinyDocumentToExpectedPixels) {
+  const char* svg = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4" height="4" viewBox="0 0 4 4">
+      <rect x="0" y="0" width="2" height="4" fill="#ff0000"/>
+      <rect x="2" y="0" width="2" height="2" fill="#0000ff" fill-opacity="0.5"/>
+    </svg>)";
+  const Image img = renderSvg(svg, 8, 8);  // scaled up twice
+  ASSERT_EQ(img.width(), 8);
+  EXPECT_EQ(img.at(1, 6), kRed);
+  EXPECT_EQ(img.at(6, 1).b, 255);
+  EXPECT_NEAR(img.at(6, 1).a, 128, 1);
+  EXPECT_EQ(img.at(6, 6).a, 0);
+  EXPECT_THROW(renderSvg("<svg", 8, 8), std::runtime_error);
+  EXPECT_THROW(renderSvg(svg, 0, 8), std::invalid_argument);
+  EXPECT_THROW(renderSvgFile("/nonexistent/a.svg", 8, 8), std::runtime_error);
+}
