@@ -1,0 +1,172 @@
+#pragma once
+// The headless harness every program of the project accepts:
+//
+//   --frames N           stop after N frames (frames are numbered from 0)
+//   --seed N             seed kit::random with N (otherwise it is seeded from the clock)
+//   --screenshot F.png   save the last frame as a PNG when the program ends
+//   --script FILE        inject input events at given frames (format below)
+//   --data DIR           change to DIR before anything is loaded (the data directory)
+//   --frame-ms MS        the virtual clock's step per frame (default: the program's, 1000/60)
+//
+// Options may also be written --name=value. With --frames or --script the clock is virtual:
+// each frame advances it by the fixed step and timers fire from it, so a run is
+// deterministic and as fast as the CPU allows; message boxes go to stderr. Run it with
+// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy to need no display and no sound device. A
+// program that draws with OpenGL calls kit::useOpenGL() before SDL_Init: under the dummy
+// video driver it switches to SDL's offscreen driver, which renders through EGL with Mesa's
+// software rasteriser.
+//
+// Script format: one event per line, '#' starts a comment, blank lines are ignored.
+//
+//   <frame> keydown <key>                key pressed (and held)
+//   <frame> keyup <key>                  key released
+//   <frame> key <key>                    pressed at <frame>, released at <frame>+1
+//   <frame> mousemove <x> <y>            pointer moved to window pixel (x, y)
+//   <frame> mousedown <button> [<x> <y>] button pressed, at (x, y) if given
+//   <frame> mouseup <button> [<x> <y>]   button released
+//   <frame> click <button> <x> <y>       move, press at <frame>, release at <frame>+1
+//   <frame> wheel <dy> [<dx>]            wheel steps, positive dy away from the user
+//   <frame> text <characters...>         typed text (UTF-8), the rest of the line after one space
+//   <frame> quit                         ask the program to close (SDL_QUIT)
+//
+// <key> is a virtual-key name or number as kit::vkFromName reads it (LEFT, A, F1, RETURN,
+// SPACE, ESCAPE, 0x25, 37...); <button> is left, right, middle, x1 or x2. Events are pushed
+// with SDL_PushEvent at the start of their frame, before the program polls its events, so the
+// program sees them on its normal event path. Frames need not be in order in the file.
+//
+// Programs with a loop of their own use the pieces: parseHarnessOptions, Script and
+// ScriptPlayer, Clock::virtualClock and the screenshot functions; Harness bundles them for a
+// loop that calls beginFrame()/endFrame() around each frame.
+
+#include <kit/timers.h>
+
+#include <SDL_events.h>
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace kit {
+
+struct HarnessError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+struct HarnessOptions {
+  std::optional<long> frames;
+  std::optional<uint32_t> seed;
+  std::filesystem::path screenshot;
+  std::filesystem::path script;
+  std::filesystem::path dataDir;
+  std::optional<double> frameMs;
+  std::vector<std::string> args; // everything else, argv[0] first, for the program itself
+
+  bool virtualTime() const { return frames.has_value() || !script.empty(); }
+};
+
+// Takes the harness options out of argv; throws HarnessError for a missing or bad value.
+HarnessOptions parseHarnessOptions(int argc, const char* const* argv);
+HarnessOptions parseHarnessOptions(const std::vector<std::string>& args);
+
+struct ScriptEvent {
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, Text, Quit };
+  long frame = 0;
+  Kind kind = Kind::Quit;
+  int vk = 0;
+  int button = 0;          // SDL_BUTTON_LEFT...
+  int x = 0, y = 0;
+  bool hasPosition = false;
+  int wheelX = 0, wheelY = 0;
+  std::string text;
+  int line = 0;            // where it stands in the file
+};
+
+class Script {
+ public:
+  // Throws HarnessError naming the line of the first mistake.
+  static Script parse(std::string_view text);
+  static Script load(const std::filesystem::path& path);
+
+  const std::vector<ScriptEvent>& events() const { return events_; } // in frame order
+  std::vector<ScriptEvent> at(long frame) const;
+  long lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
+
+ private:
+  std::vector<ScriptEvent> events_;
+};
+
+// Turns script events into SDL events for one window, keeping the modifier, button and
+// pointer state the events must carry.
+class ScriptPlayer {
+ public:
+  explicit ScriptPlayer(Script script = {}) : script_(std::move(script)) {}
+  void setWindow(SDL_Window* window) { window_ = window; }
+  // Pushes the events of frame; returns how many.
+  int inject(long frame);
+  const Script& script() const { return script_; }
+
+ private:
+  void push(SDL_Event& event);
+  Uint32 windowId() const;
+
+  Script script_;
+  SDL_Window* window_ = nullptr;
+  uint16_t mods_ = 0;
+  Uint32 buttons_ = 0;
+  int x_ = 0, y_ = 0;
+};
+
+// Switches SDL's dummy video driver to its offscreen (EGL) driver; call before SDL_Init.
+void useOpenGL();
+
+// Parses the options and applies those that act at start: the seed, the data directory,
+// message boxes. Then frame by frame: beginFrame() injects the script's events, the program
+// handles events, runs its timers up to nowMs() and draws, endFrame() takes the screenshot if
+// this is the last frame, then the program presents, then nextFrame() moves the clock on.
+class Harness {
+ public:
+  Harness(int argc, const char* const* argv, double defaultFrameMs = 1000.0 / 60.0);
+  explicit Harness(HarnessOptions options, double defaultFrameMs = 1000.0 / 60.0);
+
+  const HarnessOptions& options() const { return options_; }
+  bool virtualTime() const { return options_.virtualTime(); }
+  Clock& clock() { return clock_; }
+  double nowMs() const { return clock_.nowMs(); }
+  long frame() const { return frame_; }
+  bool isLastFrame() const { return options_.frames && frame_ + 1 >= *options_.frames; }
+  bool done() const { return options_.frames && frame_ >= *options_.frames; }
+
+  void setWindow(SDL_Window* window) { player_.setWindow(window); }
+  void beginFrame();
+  // Before presenting: on the last frame, the screenshot (if one was asked for).
+  void endFrame(SDL_Renderer* renderer);
+  void endFrame(const uint32_t* argb, int width, int height, int pitchBytes);
+  void endFrameGL(int width, int height); // the OpenGL back buffer, before the swap
+  void nextFrame();
+  // At exit: the screenshot of what is on screen, if none was saved yet (the program ended
+  // before its last frame). Returns false when saving failed.
+  bool finish(SDL_Renderer* renderer);
+  bool finish(const uint32_t* argb, int width, int height, int pitchBytes);
+  bool finishGL(int width, int height);
+  bool screenshotWanted() const { return !options_.screenshot.empty() && !screenshotSaved_; }
+  bool screenshotOk() const { return screenshotOk_; }
+
+ private:
+  void start(double defaultFrameMs);
+
+  HarnessOptions options_;
+  Clock clock_;
+  ScriptPlayer player_;
+  long frame_ = 0;
+  bool screenshotSaved_ = false;
+  bool screenshotOk_ = true;
+};
+
+} // namespace kit

@@ -1,0 +1,57 @@
+#pragma once
+// The program's one window, with an SDL_Renderer for 2D drawing or an OpenGL context.
+// Under the dummy video driver the renderer is SDL's software one, so drawing, render
+// targets and reading pixels back work with no display.
+
+#include <SDL_render.h>
+#include <SDL_video.h>
+
+#include <string>
+
+namespace kit {
+
+struct WindowOptions {
+  std::string title = "kit";
+  int width = 640;
+  int height = 480;
+  bool resizable = false;
+  bool fullscreen = false;   // desktop-sized, the drawing scaled to width x height
+  bool vsync = true;         // ignored under the harness, which runs as fast as it can
+  bool opengl = false;       // an OpenGL context (compatibility profile) instead of a renderer
+  bool hidden = false;
+  bool softwareRenderer = false;
+};
+
+class Window {
+ public:
+  Window() = default;
+  ~Window();
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+
+  // Initialises SDL's video if needed. False on failure, with SDL_GetError() telling why.
+  bool open(const WindowOptions& options);
+  void close();
+  bool isOpen() const { return window_ != nullptr; }
+
+  SDL_Window* sdl() const { return window_; }
+  SDL_Renderer* renderer() const { return renderer_; }
+  SDL_GLContext glContext() const { return gl_; }
+  // The drawing size (the logical size of a scaled window).
+  int width() const { return options_.width; }
+  int height() const { return options_.height; }
+  void setTitle(const std::string& utf8Title);
+
+  void clear(SDL_Color color);
+  // Presents the renderer's frame or swaps the OpenGL buffers.
+  void present();
+
+ private:
+  WindowOptions options_;
+  SDL_Window* window_ = nullptr;
+  SDL_Renderer* renderer_ = nullptr;
+  SDL_GLContext gl_ = nullptr;
+  bool initedVideo_ = false;
+};
+
+} // namespace kit
