@@ -28,6 +28,8 @@ int codePageOfCharSet(int charSet) {
 
 namespace {
 
+constexpr int kMaxFontHeight = 1024;
+
 // One rendered character: coverage bytes of a cx x cy cell.
 struct GlyphImage {
   int cx = 0, cy = 0;
@@ -167,6 +169,10 @@ TVskFont::~TVskFont() {
 bool TVskFont::CreateFont(const FontRequest& request) {
   Fwords->Clear(true);
   fWordsSize = {};
+  // Glyphs are kept as buffers of at most 65535 pixels a side; far below that, 256 of them
+  // would already take gigabytes.
+  if (request.height < -kMaxFontHeight || request.height > kMaxFontHeight)
+    return false;
   std::vector<GlyphImage> images = renderGlyphs(request);
   if (images.empty())
     return false;

@@ -1,0 +1,175 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <vsk/vsk.h>
+
+#include "core/image_loading.h"
+#include "core_test_support.h"
+
+using namespace coretest;
+namespace fs = std::filesystem;
+
+namespace {
+
+// Pictures written by the test itself into a fresh directory.
+class Images : public testing::Test {
+protected:
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("vsk_images_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::string path(const char* name) const { return (dir / name).string(); }
+
+  // A 10 x 6 picture in 24 bits (no alpha): red to the left of column 5, blue from it.
+  SDL_Surface* rgbPicture() const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 10, 6, 24, SDL_PIXELFORMAT_RGB24);
+    SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 255, 0, 0));
+    SDL_Rect right{5, 0, 5, 6};
+    SDL_FillRect(s, &right, SDL_MapRGB(s->format, 0, 0, 255));
+    return s;
+  }
+
+  // An 8 x 4 PNG: transparent background, an opaque green left half row 1, half alpha at (7, 3).
+  std::string writeAlphaPng(const char* name) const {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 8, 4, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(s, nullptr, 0x00000000u);
+    SDL_Rect half{0, 1, 4, 1};
+    SDL_FillRect(s, &half, 0xFF00FF00u);
+    SDL_Rect one{7, 3, 1, 1};
+    SDL_FillRect(s, &one, 0x80FF0000u);
+    std::string p = path(name);
+    EXPECT_EQ(IMG_SavePNG(s, p.c_str()), 0);
+    SDL_FreeSurface(s);
+    return p;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(Images, BitmapFileResizesTheBufferAndMakesItOpaque) {
+  SDL_Surface* s = rgbPicture();
+  std::string bmp = path("picture.bmp");
+  ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+  SDL_FreeSurface(s);
+  for (auto create : {vskCreateRowsBuffer, vskCreateSolidBuffer}) {
+    Owned b(create(100, 100));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, bmp.c_str()), 1);
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_EQ(size[0], 10);
+    EXPECT_EQ(size[1], 6);
+    EXPECT_EQ(pixel(b, 0, 0), 0xFFFF0000u);
+    EXPECT_EQ(pixel(b, 9, 5), 0xFF0000FFu);
+    for (uint32_t p : pixels(b))
+      ASSERT_EQ(p >> 24, 255u);
+  }
+}
+
+TEST_F(Images, UnreadableBitmapFileLeavesAnEmptyBufferAndStillSucceeds) {
+  std::ofstream(path("garbage.bmp")) << "BM this is not a bitmap";
+  for (std::string name : {path("missing.bmp"), path("garbage.bmp"), std::string()}) {
+    Owned b(vskCreateRowsBuffer(5, 5));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, name.c_str()), 1) << name;
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_EQ(size[0], 0);
+    EXPECT_EQ(size[1], 0);
+  }
+  Owned b(vskCreateRowsBuffer(5, 5));
+  EXPECT_EQ(vskLoadFromBitmapFile(b, nullptr), 1);
+}
+
+TEST_F(Images, ImageFileKeepsItsAlpha) {
+  std::string png = writeAlphaPng("sprite.png");
+  Owned b(vskCreateRowsBuffer(1, 1));
+  ASSERT_EQ(vskLoadFromImageFile(b, png.c_str()), 1);
+  int32_t size[2];
+  vskGetBufferSize(b, size);
+  EXPECT_EQ(size[0], 8);
+  EXPECT_EQ(size[1], 4);
+  EXPECT_EQ(pixel(b, 0, 0), 0x00000000u);
+  EXPECT_EQ(pixel(b, 3, 1), 0xFF00FF00u);
+  EXPECT_EQ(pixel(b, 7, 3), 0x80FF0000u);
+
+  // Drawn, the transparent background leaves the target alone.
+  Owned target(vskCreateSolidBuffer(8, 4));
+  paint(target, [](int, int) { return 0xFF123456u; });
+  vskDrawBuffer(target, b, 0, 0);
+  EXPECT_EQ(pixel(target, 0, 0), 0xFF123456u);
+  EXPECT_EQ(pixel(target, 0, 1), 0xFF00FF00u);
+}
+
+TEST_F(Images, FileNamesAreFoundCaseInsensitively) {
+  writeAlphaPng("Sprite.PNG");
+  Owned b(vskCreateRowsBuffer(1, 1));
+  EXPECT_EQ(vskLoadFromImageFile(b, path("sprite.png").c_str()), 1);
+  int32_t size[2];
+  vskGetBufferSize(b, size);
+  EXPECT_EQ(size[0], 8);
+}
+
+TEST_F(Images, BadImageFilesFailAndKeepThePicture) {
+  std::string png = writeAlphaPng("good.png");
+  auto bytes = fs::file_size(png);
+  fs::copy_file(png, path("truncated.png"));
+  fs::resize_file(path("truncated.png"), bytes / 2);
+  {
+    std::ofstream out(path("corrupt.png"), std::ios::binary);
+    out << "\x89PNG\r\n\x1a\n";
+    for (int i = 0; i < 200; ++i)
+      out.put(char(i * 37));
+  }
+  std::ofstream(path("empty.png")).close();
+  for (std::string name : {path("truncated.png"), path("corrupt.png"), path("empty.png"), path("missing.png"), std::string()}) {
+    SCOPED_TRACE(name);
+    Owned b(vskCreateRowsBuffer(2, 2));
+    paint(b, marker);
+    EXPECT_EQ(vskLoadFromImageFile(b, name.c_str()), 0);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+  }
+}
+
+TEST_F(Images, PlatformBitmapOfAnyFormat) {
+  SDL_Surface* s = rgbPicture();
+  Owned b(vskCreateRowsBuffer(100, 100));
+  EXPECT_EQ(vskLoadFromBitmap(b, s), 1);
+  int32_t size[2];
+  vskGetBufferSize(b, size);
+  EXPECT_EQ(size[0], 10);
+  EXPECT_EQ(size[1], 6);
+  EXPECT_EQ(pixel(b, 4, 2), 0xFFFF0000u);
+  EXPECT_EQ(pixel(b, 5, 2), 0xFF0000FFu);
+  SDL_FreeSurface(s);
+
+  // A null bitmap is refused and the picture kept.
+  vskSetLastError(0);
+  EXPECT_EQ(vskLoadFromBitmap(b, nullptr), 0);
+  EXPECT_EQ(vskGetLastError(), 2u);
+  EXPECT_EQ(pixel(b, 5, 2), 0xFF0000FFu);
+}
+
+TEST_F(Images, RefusesDeadAndFastBuffers) {
+  std::string png = writeAlphaPng("x.png");
+  SDL_Surface* s = rgbPicture();
+  Owned rows(vskCreateRowsBuffer(1, 1)), fast(vskCreateFastBuffer(rows)), list(vskCreateList());
+  for (vskHandle h : {vskHandle(0), vskHandle(fast), vskHandle(list)}) {
+    vskSetLastError(0);
+    EXPECT_EQ(vskLoadFromBitmap(h, s), 0);
+    EXPECT_EQ(vskLoadFromBitmapFile(h, png.c_str()), 0);
+    EXPECT_EQ(vskLoadFromImageFile(h, png.c_str()), 0);
+    EXPECT_EQ(vskGetLastError(), 2u);
+  }
+  SDL_FreeSurface(s);
+}
+
+TEST(ImageLibrary, IsAvailable) { EXPECT_TRUE(vsk::imageLibraryAvailable()); }
+
+} // namespace
