@@ -86,8 +86,8 @@ int main(void) {
   flags.erase(flags.find_last_not_of(" \n") + 1);
   out = run("cc -std=c11 -Wall -Wextra -Werror -o '" + (dir / "host").string() + "' '" + (dir / "host.c").string() + "' " + flags, &status);
   ASSERT_EQ(status, 0) << out;
-  // The library's own dependencies from the build tree (kit is not part of this install).
-  out = run("LD_LIBRARY_PATH='" VSK_BUILD_DIR "/lib' '" + (dir / "host").string() + "'", &status);
+  // Run with nothing of the build tree on the library path: the install is complete.
+  out = run("LD_LIBRARY_PATH='" + (dir / "lib").string() + "' '" + (dir / "host").string() + "'", &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("host ok"), std::string::npos) << out;
   fs::remove_all(dir);
