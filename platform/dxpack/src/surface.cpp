@@ -7,7 +7,8 @@ uint32_t opaque(uint32_t devColor) { return 0xFF000000u | (devColor & 0xFFFFFF);
 
 }  // namespace
 
-TDirectDrawSurface::TDirectDrawSurface() : Canvas(new TDirectDrawSurfaceCanvas(bitmap_)) {}
+// The canvas is made in the body: the bitmap it draws on is declared after it.
+TDirectDrawSurface::TDirectDrawSurface() { Canvas = new TDirectDrawSurfaceCanvas(bitmap_); }
 
 TDirectDrawSurface::TDirectDrawSurface(int width, int height) : TDirectDrawSurface() { SetSize(width, height); }
 

@@ -27,16 +27,27 @@ void SetCodePage(int codepage) {
 
 int CodePage() { return g_codePage; }
 
-TCanvas::TCanvas(TBitmap& target) : target_(&target) { ResetClip(); }
+TCanvas::TCanvas(TBitmap& target) : target_(&target) {}
 
-void TCanvas::ResetClip() { clip_ = Rect(0, 0, target_->Width(), target_->Height()); }
+void TCanvas::ResetClip() { hasClip_ = false; }
 
-void TCanvas::SetClipRect(const TRect& r) { clip_ = r.Intersect(Rect(0, 0, target_->Width(), target_->Height())); }
+void TCanvas::SetClipRect(const TRect& r) {
+  clip_ = r;
+  hasClip_ = true;
+}
+
+// Several canvases may draw on one bitmap, which may change size under them, so the
+// bitmap's bounds are taken afresh each time.
+TRect TCanvas::ClipRect() const {
+  const TRect whole = Rect(0, 0, target_->Width(), target_->Height());
+  return hasClip_ ? clip_.Intersect(whole) : whole;
+}
 
 void TCanvas::blendSpan(int x1, int x2, int y, uint32_t argb) {
-  if (y < clip_.Top || y >= clip_.Bottom) return;
-  x1 = std::max(x1, clip_.Left);
-  x2 = std::min(x2, clip_.Right);
+  const TRect clip = ClipRect();
+  if (y < clip.Top || y >= clip.Bottom) return;
+  x1 = std::max(x1, clip.Left);
+  x2 = std::min(x2, clip.Right);
   if (x1 >= x2) return;
   uint32_t* row = target_->ScanLine(y);
   if ((argb >> 24) == 255) {
@@ -47,14 +58,14 @@ void TCanvas::blendSpan(int x1, int x2, int y, uint32_t argb) {
 }
 
 void TCanvas::fillTargetRect(TRect r, TColor c) {
-  r = r.Intersect(clip_);
+  r = r.Intersect(ClipRect());
   for (int y = r.Top; y < r.Bottom; ++y) blendSpan(r.Left, r.Right, y, ToPixel(c));
 }
 
 void TCanvas::plot(int x, int y, TColor c) {
   x += origin_.X;
   y += origin_.Y;
-  if (!clip_.Contains(x, y)) return;
+  if (!ClipRect().Contains(x, y)) return;
   target_->ScanLine(y)[x] = ToPixel(c);
 }
 
@@ -137,31 +148,29 @@ void TCanvas::LineTo(int x, int y) {
 }
 
 void TCanvas::TextOut(int x, int y, std::string_view text) {
-  TextRect(clip_.Offset(-origin_.X, -origin_.Y), x, y, text);
+  TextRect(ClipRect().Offset(-origin_.X, -origin_.Y), x, y, text);
 }
 
 void TCanvas::TextRect(const TRect& r, int x, int y, std::string_view text) {
   const std::string utf8 = detail::ToUtf8(text);
-  const TRect saved = clip_;
-  clip_ = clip_.Intersect(r.Offset(origin_.X, origin_.Y));
+  const TRect clip = ClipRect().Intersect(r.Offset(origin_.X, origin_.Y));
   if (Brush.Style == bsSolid && !utf8.empty()) {
     const int w = detail::TextWidth(Font, utf8), h = detail::TextHeight(Font);
-    fillTargetRect(Bounds(x + origin_.X, y + origin_.Y, w, h), Brush.Color);
+    fillTargetRect(Bounds(x + origin_.X, y + origin_.Y, w, h).Intersect(clip), Brush.Color);
   }
   const detail::TextMask& mask = detail::RenderText(Font, utf8);
   const uint32_t rgb = rgbOf(ToPixel(Font.Color));
   for (int my = 0; my < mask.height; ++my) {
     const int ty = y + origin_.Y + my;
-    if (ty < clip_.Top || ty >= clip_.Bottom) continue;
+    if (ty < clip.Top || ty >= clip.Bottom) continue;
     uint32_t* row = target_->ScanLine(ty);
     for (int mx = 0; mx < mask.width; ++mx) {
       const int tx = x + origin_.X + mx;
-      if (tx < clip_.Left || tx >= clip_.Right) continue;
+      if (tx < clip.Left || tx >= clip.Right) continue;
       const uint8_t a = mask.coverage[static_cast<size_t>(my) * mask.width + mx];
       if (a) row[tx] = BlendPixel(row[tx], (static_cast<uint32_t>(a) << 24) | rgb);
     }
   }
-  clip_ = saved;
 }
 
 int TCanvas::TextWidth(std::string_view text) { return detail::TextWidth(Font, detail::ToUtf8(text)); }
@@ -171,7 +180,8 @@ int TCanvas::TextHeight(std::string_view) { return detail::TextHeight(Font); }
 void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
   x += origin_.X;
   y += origin_.Y;
-  if (!clip_.Contains(x, y)) return;
+  const TRect clip = ClipRect();
+  if (!clip.Contains(x, y)) return;
   const uint32_t key = rgbOf(ToPixel(color));
   const uint32_t fill = ToPixel(Brush.Color);
   const int w = target_->Width();
@@ -187,7 +197,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
     stack.pop_back();
     int left = p.X;
     auto ok = [&](int px, int py) {
-      return clip_.Contains(px, py) && !seen[static_cast<size_t>(py) * w + px] && wanted(px, py);
+      return clip.Contains(px, py) && !seen[static_cast<size_t>(py) * w + px] && wanted(px, py);
     };
     if (!ok(p.X, p.Y)) continue;
     while (ok(left - 1, p.Y)) --left;
@@ -198,7 +208,7 @@ void TCanvas::FloodFill(int x, int y, TColor color, TFillStyle style) {
       target_->ScanLine(p.Y)[px] = fill;
     }
     for (int ny : {p.Y - 1, p.Y + 1}) {
-      if (ny < clip_.Top || ny >= clip_.Bottom) continue;
+      if (ny < clip.Top || ny >= clip.Bottom) continue;
       bool inRun = false;
       for (int px = left; px <= right; ++px) {
         const bool can = ok(px, ny);
@@ -220,7 +230,7 @@ void TCanvas::StretchDraw(const TRect& dest, const TBitmap& source) {
 void TCanvas::CopyRect(const TRect& dest, const TBitmap& source, const TRect& src) {
   if (dest.IsEmpty() || src.IsEmpty()) return;
   const TRect t = dest.Offset(origin_.X, origin_.Y);
-  const TRect visible = t.Intersect(clip_);
+  const TRect visible = t.Intersect(ClipRect());
   const uint32_t key = rgbOf(ToPixel(source.TransparentColor));
   for (int ty = visible.Top; ty < visible.Bottom; ++ty) {
     const int sy = src.Top + static_cast<int>(static_cast<int64_t>(ty - t.Top) * src.Height() / t.Height());

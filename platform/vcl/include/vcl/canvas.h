@@ -64,7 +64,7 @@ class TCanvas {
   void SetOrigin(int x, int y) { origin_ = {x, y}; }
   TPoint Origin() const { return origin_; }
   void SetClipRect(const TRect& r);
-  TRect ClipRect() const { return clip_; }  // in target pixels
+  TRect ClipRect() const;  // in target pixels, inside the target
   void ResetClip();
 
  protected:
@@ -75,7 +75,8 @@ class TCanvas {
  private:
   TBitmap* target_;
   TPoint origin_{};
-  TRect clip_{};
+  TRect clip_{};  // meaningful only with hasClip_
+  bool hasClip_ = false;
   TPoint penPos_{};
 };
 
