@@ -1,6 +1,6 @@
 #include "services/net_server.h"
 
-#include <chrono>
+#include <utility>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -10,6 +10,12 @@
 #include "services/net_socket.h"
 
 namespace vsk::net {
+
+namespace {
+// The server whose callback this thread is running, if any: that thread holds the server's
+// lock, which the accepting thread may be waiting for.
+thread_local const NetServer* tInCallbackOf = nullptr;
+} // namespace
 
 // One started period of the server: its accepting thread and the means to wake it.
 struct NetServer::AcceptRun {
@@ -75,8 +81,9 @@ void NetServer::end(const std::shared_ptr<AcceptRun>& run, bool join) {
   if (!run)
     return;
   run->wake();
-  // A callback on the accepting thread itself may stop the server; it ends once it returns.
-  if (join && run->thread.get_id() != std::this_thread::get_id())
+  // A callback may stop the server: on the accepting thread itself, or holding the lock the
+  // accepting thread waits for. Then it ends by itself once the callback returns.
+  if (join && run->thread.get_id() != std::this_thread::get_id() && tInCallbackOf != this)
     run->thread.join();
   else
     run->thread.detach();
@@ -149,21 +156,11 @@ void NetServer::acceptLoop(const std::shared_ptr<AcceptRun>& run) {
   }
 }
 
-bool NetServer::lockUnlessStopped(const AcceptRun& run) {
-  // A callback holding the lock may be stopping the server and waiting for this thread.
-  while (!FCSI.try_lock_for(std::chrono::milliseconds(5)))
-    if (run.stop.load())
-      return false;
-  return true;
-}
-
 void NetServer::adopt(int client, const AcceptRun& run) {
   auto connection = std::make_shared<NetConnection>(client, shared_from_this(), nullptr);
-  if (!lockUnlessStopped(run))
-    return; // the connection's destructor closes the socket
-  std::lock_guard guard(FCSI, std::adopt_lock);
+  std::lock_guard guard(FCSI);
   if (destroyed_.load() || run.stop.load())
-    return;
+    return; // the connection's destructor closes the socket
   {
     std::lock_guard table(objectTableLock());
     connection->createShell();
@@ -186,7 +183,10 @@ void NetServer::adopt(int client, const AcceptRun& run) {
 bool NetServer::report(uint32_t event, uint32_t connection) {
   if (destroyed_.load() || !FServerSuncProc)
     return false;
-  return FServerSuncProc(fHandle, event, connection) != 0;
+  const NetServer* outer = std::exchange(tInCallbackOf, this);
+  bool answer = FServerSuncProc(fHandle, event, connection) != 0;
+  tInCallbackOf = outer;
+  return answer;
 }
 
 void NetServer::removeConnection(const NetConnection* connection) {

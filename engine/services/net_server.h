@@ -47,7 +47,7 @@ public:
   uint16_t port() const;
 
   // Serialises the callbacks of accepted connections; re-entrant.
-  std::recursive_timed_mutex& lock() { return FCSI; }
+  std::recursive_mutex& lock() { return FCSI; }
   // Calls the host's callback (the caller holds lock()); the callback's answer.
   bool report(uint32_t event, uint32_t connection);
   void removeConnection(const NetConnection* connection);
@@ -57,10 +57,9 @@ private:
   struct AcceptRun;
   void acceptLoop(const std::shared_ptr<AcceptRun>& run);
   void adopt(int client, const AcceptRun& run);
-  bool lockUnlessStopped(const AcceptRun& run);
-  static void end(const std::shared_ptr<AcceptRun>& run, bool join);
+  void end(const std::shared_ptr<AcceptRun>& run, bool join);
 
-  std::recursive_timed_mutex FCSI;
+  std::recursive_mutex FCSI;
   mutable std::mutex listLock_;
   std::vector<std::shared_ptr<NetConnection>> FConnections;
   int fSocket = -1;

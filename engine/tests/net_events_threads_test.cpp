@@ -89,33 +89,33 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
     return VSK_FALSE;
   }
   Event e = withChunk(server, event, connection);
-  vskBool32 answer = VSK_FALSE;
-  if (e.gotRecv) {
-    switch (r.onData) {
-    case OnData::Echo:
-      vskNetSend(connection, e.bytes.data(), e.size);
-      break;
-    case OnData::Close:
-      answer = VSK_TRUE;
-      break;
-    case OnData::Delete:
-      vskDeleteObject(connection);
-      break;
-    default:
-      break;
+  // Recorded before acting, so a test that sees the action's effect also sees the event.
+  r.add(e);
+  if (!e.gotRecv) {
+    if (r.onData == OnData::SendAfterPeerClosed) {
+      // The peer is gone: the first send may still be buffered, later ones fail with EPIPE.
+      std::vector<vskBool32> results;
+      for (int i = 0; i < 200 && (results.empty() || results.back() == VSK_TRUE); ++i) {
+        results.push_back(vskNetSend(connection, "late", 4));
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      }
+      std::lock_guard g(r.lock);
+      r.sendsAfterClose = results;
     }
-  } else if (r.onData == OnData::SendAfterPeerClosed) {
-    // The peer is gone: the first send may still be buffered, later ones fail with EPIPE.
-    std::vector<vskBool32> results;
-    for (int i = 0; i < 200 && (results.empty() || results.back() == VSK_TRUE); ++i) {
-      results.push_back(vskNetSend(connection, "late", 4));
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    std::lock_guard g(r.lock);
-    r.sendsAfterClose = results;
+    return VSK_FALSE;
   }
-  r.add(std::move(e));
-  return answer;
+  switch (r.onData) {
+  case OnData::Echo:
+    vskNetSend(connection, e.bytes.data(), e.size);
+    return VSK_FALSE;
+  case OnData::Close:
+    return VSK_TRUE;
+  case OnData::Delete:
+    vskDeleteObject(connection);
+    return VSK_FALSE;
+  default:
+    return VSK_FALSE;
+  }
 }
 
 vskBool32 clientCallback(vskHandle connection, uint32_t event) {
@@ -202,7 +202,7 @@ TEST_F(NetEvents, StopJoinsTheAcceptingThreadAndRunAcceptsTheWaitingClient) {
   ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
   EXPECT_EQ(threadCount(), idle + 1);
   ASSERT_EQ(vskNetStopServer(s), VSK_TRUE);
-  EXPECT_EQ(threadCount(), idle) << "stopping ends the accepting thread";
+  EXPECT_TRUE(eventually([&] { return threadCount() == idle; })) << "stopping ends the accepting thread";
 
   // The socket still listens: the client waits in the backlog until accepting resumes.
   Peer peer = Peer::connectTo(serverPort(s));

@@ -51,6 +51,9 @@ inline bool eventually(const std::function<bool()>& condition, int seconds = 20)
 
 // Threads, descriptors and handles at construction; settled() waits until they are back.
 struct ResourceBaseline {
+  // The first thread a process makes can bring helpers of the runtime along (the sanitizers'
+  // background thread); make them before counting.
+  bool warmedUp = (std::thread([] {}).join(), true);
   size_t threads = threadCount(), descriptors = descriptorCount(), objects = liveObjects();
   void expectSettled() const {
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; })) << threadCount() << " vs " << threads;
