@@ -22,6 +22,10 @@ void TDXDraw::Initialize() {
   if (OnInitialize) OnInitialize(this);
 }
 
+void TDXDraw::Loaded() {
+  if (AutoInitialize) Initialize();
+}
+
 void TDXDraw::Finalize() {
   if (!initialized_) return;
   initialized_ = false;

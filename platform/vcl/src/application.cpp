@@ -15,15 +15,11 @@ TApplication g_application;
 
 TApplication* Application = &g_application;
 
-TApplication::TApplication() : TComponent(nullptr) {}
-
-TApplication::~TApplication() { DestroyComponents(); }
-
 void TApplication::adoptForm(TForm* form) {
   // Forms belong to the application; the first one is the main form.
+  InsertComponent(form);
   if (!mainForm_) mainForm_ = form;
-  form->Visible = true;
-  (void)form;
+  for (int i = 0; i < form->ComponentCount(); ++i) form->Components(i)->Loaded();
 }
 
 void TApplication::Terminate() { terminated_ = true; }

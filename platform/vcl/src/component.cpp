@@ -26,6 +26,13 @@ TComponent* TComponent::Components(int index) const {
   return components_[static_cast<size_t>(index)];
 }
 
+void TComponent::InsertComponent(TComponent* component) {
+  if (!component || component == this || component->owner_ == this) return;
+  if (component->owner_) std::erase(component->owner_->components_, component);
+  component->owner_ = this;
+  components_.push_back(component);
+}
+
 TComponent* TComponent::FindComponent(const std::string& name) const {
   for (TComponent* c : components_)
     if (c->Name == name) return c;

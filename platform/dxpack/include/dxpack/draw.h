@@ -29,7 +29,7 @@ class TDXDraw : public vcl::TControl {
   TDirectDrawSurface* Surface;
 
   int SurfaceWidth = 0, SurfaceHeight = 0;
-  // Initialize runs when the application shows the form.
+  // Initialize runs when the form is built (before its OnCreate).
   bool AutoInitialize = true;
   bool AutoSize = true;
   TDXDrawOptions Options = doAllowReboot | doWaitVBlank | doCenter | doDirectX7Mode | doHardware | doSelectDriver;
@@ -50,6 +50,7 @@ class TDXDraw : public vcl::TControl {
   int FlipCount() const { return flips_; }
 
   void Paint(vcl::TCanvas& canvas) override;
+  void Loaded() override;
 
  private:
   vcl::TBitmap front_;

@@ -7,11 +7,16 @@
 #include <cstdint>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "vcl/component.h"
 #include "vcl/form.h"
+
+namespace kit {
+class App;
+}
 
 namespace vcl {
 
@@ -23,8 +28,8 @@ class TApplication : public TComponent {
   // The title of message boxes; the main form's caption when empty.
   std::string Title;
 
-  // Reads the harness options (and --data, which makes that folder the working directory).
-  // Call first; raises Exception for options it cannot use.
+  // Reads the harness options (--data makes that folder the working directory at once, so
+  // the forms' OnCreate finds its files there) and starts the platform. Call first.
   void Initialize(int argc, char** argv);
 
   // Builds a form of type F (owned by the application), makes the first one the main form
@@ -53,6 +58,9 @@ class TApplication : public TComponent {
   // Runs fn; an exception it raises goes to ShowException. True when it ran through.
   bool Guard(const std::function<void()>& fn);
 
+  // The platform's loop (nullptr before Initialize or after Run).
+  kit::App* Platform() const { return app_.get(); }
+
   // False while the window is minimised or has lost the input focus.
   bool Active() const { return active_; }
   void SetActive(bool active) { active_ = active; }
@@ -71,6 +79,9 @@ class TApplication : public TComponent {
 
  private:
   void adoptForm(TForm* form);
+  void openWindow(TForm& form);
+  void dispatchInput(TForm& form);
+  void paintFrame(TForm& form);
 
   TForm* mainForm_ = nullptr;
   bool terminated_ = false;
@@ -81,8 +92,10 @@ class TApplication : public TComponent {
   };
   std::vector<Idle> idle_;
   int nextIdleId_ = 1;
-  bool initialized_ = false;
-  int exitCode_ = 0;
+  std::unique_ptr<kit::App> app_;
+  std::unique_ptr<TBitmap> frame_;
+  struct FrameTexture;
+  std::unique_ptr<FrameTexture> texture_;
 };
 
 // The program's application object, made at start-up.

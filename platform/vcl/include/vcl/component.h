@@ -25,6 +25,12 @@ class TComponent : public TObject {
   TComponent* Components(int index) const;  // raises EInvalidOperation when out of range
   TComponent* FindComponent(const std::string& name) const;
 
+  // Moves component (and what it owns) to this owner.
+  void InsertComponent(TComponent* component);
+
+  // Called on every component of a form once the form is built, before its OnCreate.
+  virtual void Loaded() {}
+
  protected:
   // Deletes the owned components, newest first; a derived destructor calls it while the
   // whole object is still alive.
