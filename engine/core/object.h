@@ -29,6 +29,9 @@ struct TValueItem {
   int32_t fint = 0;
 };
 
+// The handle is taken in the base constructor and given back in the base destructor, so between
+// those a half-built or half-destroyed object is in the table: construct and delete objects
+// under objectTableLock() whenever another thread may look handles up.
 class TvskObject {
 public:
   // Registers the object: fHandle is the lowest free handle from here on.
