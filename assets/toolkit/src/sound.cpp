@@ -91,14 +91,13 @@ void makeSeamlessLoop(Sound& s, double crossfadeSeconds) {
   const size_t n = std::min(frames / 2, static_cast<size_t>(crossfadeSeconds * s.sampleRate));
   if (n == 0) return;
   const size_t keep = frames - n;
-  // The tail fades out over the head as it fades in: sample keep-1 runs on into sample 0.
+  // The tail fades out over the head as it fades in: sample keep-1 runs on into sample 0. A
+  // straight crossfade keeps the level of ends that are alike, as loops' ends mostly are.
   for (size_t i = 0; i < n; ++i) {
-    const float t = static_cast<float>(i) / n;
-    const float in = std::sin(t * static_cast<float>(std::numbers::pi) / 2);
-    const float out = std::cos(t * static_cast<float>(std::numbers::pi) / 2);
+    const float in = static_cast<float>(i) / n;
     for (int c = 0; c < s.channels; ++c) {
       float& head = s.samples[i * s.channels + c];
-      head = head * in + s.samples[(keep + i) * s.channels + c] * out;
+      head = head * in + s.samples[(keep + i) * s.channels + c] * (1.0f - in);
     }
   }
   s.samples.resize(keep * s.channels);
