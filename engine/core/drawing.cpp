@@ -67,24 +67,26 @@ bool insideBoth(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r)
          r.sx + r.w <= source->fWidth && r.sy + r.h <= source->fHeight;
 }
 
-// Clips a source rectangle (left, top, w, h) against the source itself.
-bool clipToSource(DrawRect& r, TCustomBuffer* source) {
-  int64_t sx = r.sx, sy = r.sy, w = r.w, h = r.h, x = r.x, y = r.y;
+// The source rectangle (left..right, top..bottom, inclusive) drawn at (x, y), cut to the part
+// that lies inside the source; false when none does or it starts past any target.
+bool clipToSource(DrawRect& r, TCustomBuffer* source, int left, int top, int right, int bottom, int x, int y) {
+  int64_t sx = left, sy = top, w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
+  int64_t px = x, py = y;
   if (sx < 0) {
-    x -= sx;
+    px -= sx;
     w += sx;
     sx = 0;
   }
   if (sy < 0) {
-    y -= sy;
+    py -= sy;
     h += sy;
     sy = 0;
   }
   w = std::min<int64_t>(w, source->fWidth - sx);
   h = std::min<int64_t>(h, source->fHeight - sy);
-  if (w <= 0 || h <= 0 || x > INT32_MAX || y > INT32_MAX)
+  if (w <= 0 || h <= 0 || px > INT32_MAX || py > INT32_MAX)
     return false;
-  r = DrawRect{int(x), int(y), int(w), int(h), int(sx), int(sy)};
+  r = DrawRect{int(px), int(py), int(w), int(h), int(sx), int(sy)};
   return true;
 }
 
@@ -126,9 +128,8 @@ bool drawBufferRect(TCustomBuffer* target, TCustomBuffer* source, int left, int 
                     int bottom, int x, int y) {
   if (!target->hasPixels())
     return false;
-  int64_t w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
-  DrawRect r{x, y, int(std::clamp<int64_t>(w, 0, 0x10000)), int(std::clamp<int64_t>(h, 0, 0x10000)), left, top};
-  if (!clipToSource(r, source))
+  DrawRect r;
+  if (!clipToSource(r, source, left, top, right, bottom, x, y))
     return true;
   return drawClipped(target, source, r);
 }
@@ -251,9 +252,9 @@ bool scaleBuffer(TCustomBuffer* buffer, int width, int height, int mode) {
   double kx = double(old.w) / width, ky = double(old.h) / height;
   for (int j = 0; j < height; ++j) {
     uint32_t* row = buffer->GetLine(uint16_t(j));
-    int v = int(j * ky);
+    int v = std::min(int(j * ky), old.h - 1);
     for (int i = 0; i < width; ++i) {
-      int u = int(i * kx);
+      int u = std::min(int(i * kx), old.w - 1);
       if (mode == 0) {
         row[i] = old.at(u, v);
         continue;

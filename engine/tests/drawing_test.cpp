@@ -63,6 +63,10 @@ TEST(DrawBufferRect, ClipsAgainstTargetAndSource) {
       {30, 30, 40, 40, 0, 0, {0, 0, 30, 30, 2, 2}}, // reaches past the source: clipped to it
       {-5, -5, 1, 1, 0, 0, {5, 5, 0, 0, 2, 2}},     // starts before the source
       {5, 5, 4, 4, 0, 0, {0, 0, 0, 0, 0, 0}},       // inverted: empty
+      // Huge rectangles: source pixel 0 sits where the rectangle's corner would put it.
+      {INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN, {0, 0, 0, 0, 16, 16}},
+      {INT32_MIN + 10, 0, INT32_MAX, 31, INT32_MIN, 0, {0, 0, 10, 0, 16, 16}},
+      {INT32_MIN, 0, INT32_MAX, 31, 0, 0, {0, 0, 0, 0, 0, 0}}, // source far right of x
   };
   Owned src(vskCreateRowsBuffer(32, 32));
   paint(src, marker);
