@@ -1,9 +1,12 @@
 // Run-length coding of fast buffer rows and the clipping decoder.
 #include "core/fast_coding.h"
 
-#include <algorithm>
+#include <emmintrin.h>
+
+#include <atomic>
 #include <cstring>
 
+#include "core/fast_decoder.h"
 #include "core/pixel_kernels.h"
 
 namespace vsk::fast {
@@ -63,32 +66,60 @@ bool readRun(const uint8_t* code, size_t size, size_t& pos, Run& run) {
     return true;
 }
 
-inline uint32_t loadPixel(const uint8_t* p) {
-    uint32_t v;
-    std::memcpy(&v, p, 4);
-    return v;
+inline __m128i load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
+inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
+
+// Four translucent pixels: (a * s + (255 - a) * d) >> 8 in 16-bit lanes, destination alpha kept.
+inline __m128i blendFour(__m128i s, __m128i d) {
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i k255 = _mm_set1_epi16(255);
+    const __m128i alphaMask = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    __m128i a32 = _mm_srli_epi32(s, 24);
+    __m128i a16 = _mm_or_si128(a32, _mm_slli_epi32(a32, 16));
+    __m128i aLo = _mm_unpacklo_epi32(a16, a16), aHi = _mm_unpackhi_epi32(a16, a16);
+    __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(s, zero), aLo),
+                               _mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), _mm_sub_epi16(k255, aLo)));
+    __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi),
+                               _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k255, aHi)));
+    __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
+    return _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_and_si128(alphaMask, d));
 }
 
-// Stored pixels are not 4-byte aligned, so short runs blend in place through unaligned loads
-// and longer ones go through the span kernel from an aligned copy.
-void blendStored(uint32_t* dst, const uint8_t* pixels, int n) {
-    if (n < 8) {
-        for (int i = 0; i < n; ++i) {
-            uint32_t s = loadPixel(pixels + 4 * i);
-            px::scalar::blendSpan(dst + i, &s, 1);
+// Runs are mostly short (sprite edges), so they are moved inline rather than through calls.
+struct Sse2Runs {
+    static void copy(uint32_t* dst, const uint8_t* pixels, int n) {
+        if (n >= 64) {
+            std::memcpy(dst, pixels, static_cast<size_t>(n) * 4);
+            return;
         }
-        return;
+        if (n < 4) {
+            for (int i = 0; i < n; ++i) std::memcpy(dst + i, pixels + 4 * i, 4);
+            return;
+        }
+        int i = 0;
+        for (; i + 8 <= n; i += 8) {
+            store4(dst + i, load4(pixels + 4 * i));
+            store4(dst + i + 4, load4(pixels + 4 * i + 16));
+        }
+        if (i + 4 <= n) {
+            store4(dst + i, load4(pixels + 4 * i));
+            i += 4;
+        }
+        if (i < n) store4(dst + n - 4, load4(pixels + 4 * (n - 4)));  // overlaps pixels already copied
     }
-    alignas(32) uint32_t chunk[256];
-    while (n > 0) {
-        int m = std::min(n, 256);
-        std::memcpy(chunk, pixels, static_cast<size_t>(m) * 4);
-        px::blendSpan(dst, chunk, m);
-        dst += m;
-        pixels += static_cast<size_t>(m) * 4;
-        n -= m;
+
+    // Translucent runs hold alpha 1..254 only (the coder puts 0 and 255 in the other kinds).
+    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long, long, long, long) {
+        int i = 0;
+        for (; i + 4 <= n; i += 4) store4(dst + i, blendFour(load4(pixels + 4 * i), load4(dst + i)));
+        for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
     }
-}
+};
+
+using DrawRowFn = void (*)(const uint8_t*, size_t, uint32_t*, int, int);
+
+// Chosen on first use like the pixel kernels; relaxed atomics keep concurrent first calls race-free.
+std::atomic<DrawRowFn> gDrawRow{nullptr};
 
 }  // namespace
 
@@ -114,24 +145,19 @@ std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width) {
     return code;
 }
 
+namespace sse2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
-    if (code == nullptr || dstRow == nullptr || dstWidth <= 0) return;
-    long pos = x;  // target column of the current run's first pixel
-    size_t at = 0;
-    Run run;
-    while (pos < dstWidth && readRun(code, size, at, run)) {
-        long lo = std::max(pos, 0L);
-        long hi = std::min(pos + run.count, static_cast<long>(dstWidth));
-        if (lo < hi && run.pixels != nullptr) {
-            const uint8_t* from = run.pixels + (lo - pos) * 4;
-            int n = static_cast<int>(hi - lo);
-            if (run.kind == kCopyShort || run.kind == kCopyLong)
-                std::memcpy(dstRow + lo, from, static_cast<size_t>(n) * 4);
-            else
-                blendStored(dstRow + lo, from, n);
-        }
-        pos += run.count;
+    decodeRow<Sse2Runs>(code, size, dstRow, x, dstWidth);
+}
+}  // namespace sse2
+
+void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
+    DrawRowFn fn = gDrawRow.load(std::memory_order_relaxed);
+    if (__builtin_expect(fn == nullptr, 0)) {
+        fn = px::cpuHasAvx2() ? avx2::drawRow : sse2::drawRow;
+        gDrawRow.store(fn, std::memory_order_relaxed);
     }
+    fn(code, size, dstRow, x, dstWidth);
 }
 
 long codedWidth(const uint8_t* code, size_t size) {

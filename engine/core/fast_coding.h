@@ -38,6 +38,14 @@ std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width);
 // malformed code stops the row where it goes wrong; nothing is read past code + size.
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
 
+// The builds of drawRow, for tests and benchmarks; avx2:: only when px::cpuHasAvx2().
+namespace sse2 {
+void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
+}
+namespace avx2 {
+void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
+}
+
 // Number of pixels a coded row covers, or -1 when the code is malformed or truncated.
 long codedWidth(const uint8_t* code, size_t size);
 

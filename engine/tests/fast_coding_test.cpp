@@ -93,8 +93,26 @@ void referenceDraw(const std::vector<uint32_t>& src, std::vector<uint32_t>& dst,
     }
 }
 
-class FastDraw : public ::testing::Test {
+struct Decoder {
+    const char* name;
+    bool (*available)();
+    decltype(&fast::drawRow) draw;
+};
+
+bool always() { return true; }
+
+const Decoder kDecoders[] = {
+    {"dispatched", always, fast::drawRow},
+    {"sse2", always, fast::sse2::drawRow},
+    {"avx2", vsk::px::cpuHasAvx2, fast::avx2::drawRow},
+};
+
+class FastDraw : public ::testing::TestWithParam<Decoder> {
 protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << "CPU lacks " << GetParam().name;
+    }
+
     static constexpr int kGuard = 4;
     static constexpr uint32_t kGuardPixel = 0xDEADBEEFu;
     std::mt19937 rng{77};
@@ -127,23 +145,27 @@ protected:
         referenceDraw(src, want, x);
         std::vector<uint32_t> guarded(targetWidth + 2 * kGuard, kGuardPixel);
         std::copy(target.begin(), target.end(), guarded.begin() + kGuard);
-        fast::drawRow(code.data(), code.size(), guarded.data() + kGuard, x, targetWidth);
+        GetParam().draw(code.data(), code.size(), guarded.data() + kGuard, x, targetWidth);
         for (int i = 0; i < kGuard; ++i) {
             ASSERT_EQ(guarded[i], kGuardPixel) << "left guard";
             ASSERT_EQ(guarded[kGuard + targetWidth + i], kGuardPixel) << "right guard";
         }
         ASSERT_EQ(std::vector<uint32_t>(guarded.begin() + kGuard, guarded.end() - kGuard), want);
+        // Once more into a row of exactly the target's size, so ASan sees any read past it.
+        std::vector<uint32_t> exact = target;
+        GetParam().draw(code.data(), code.size(), exact.data(), x, targetWidth);
+        ASSERT_EQ(exact, want);
     }
 };
 
-TEST_F(FastDraw, ClippedAtEveryPositionMatchesTheReference) {
+TEST_P(FastDraw, ClippedAtEveryPositionMatchesTheReference) {
     for (int rep = 0; rep < 20; ++rep) {
         std::vector<uint32_t> src = randomRow(50, 12);
         for (int x = -55; x <= 45; ++x) expectDrawMatches(src, x, 40);
     }
 }
 
-TEST_F(FastDraw, LongRunsPartlyVisible) {
+TEST_P(FastDraw, LongRunsPartlyVisible) {
     // Two-byte runs of every class, cut at both ends of a narrower target.
     std::vector<uint32_t> src = concat({{300, kTransparent}, {400, kOpaque}, {350, kHalf}, {20, kOpaque}});
     for (int x : {-1000, -699, -650, -310, -299, -1, 0, 1, 150, 199}) expectDrawMatches(src, x, 200);
@@ -153,24 +175,43 @@ TEST_F(FastDraw, LongRunsPartlyVisible) {
     }
 }
 
-TEST_F(FastDraw, NothingVisible) {
+// Short translucent runs at the ends of rows and codes, where a whole SIMD step does not fit
+// after the run, on narrow and wide targets.
+TEST_P(FastDraw, ShortRunsAtTheEdges) {
+    for (int n = 1; n <= 17; ++n) {
+        std::vector<uint32_t> alone = concat({{n, kHalf}});
+        std::vector<uint32_t> last = concat({{3, kTransparent}, {9, kOpaque}, {n, 0x40102030u}});
+        std::vector<uint32_t> first = concat({{n, 0xC0302010u}, {2, kOpaque}, {1, kTransparent}});
+        for (const auto& src : {alone, last, first}) {
+            int w = static_cast<int>(src.size());
+            for (int x : {0, 1, -1, -n, 5}) {
+                expectDrawMatches(src, x, w);
+                expectDrawMatches(src, x, w + 9);
+                expectDrawMatches(src, x, 64);
+            }
+            expectDrawMatches(src, 64 - w, 64);
+        }
+    }
+}
+
+TEST_P(FastDraw, NothingVisible) {
     std::vector<uint32_t> src = randomRow(30, 5);
     for (int x : {-30, -1000, 40, 100000}) expectDrawMatches(src, x, 40);
     std::vector<uint8_t> code = fast::encodeRow(src.data(), 30);
     uint32_t untouched = kGuardPixel;
-    fast::drawRow(code.data(), code.size(), &untouched, 0, 0);
+    GetParam().draw(code.data(), code.size(), &untouched, 0, 0);
     EXPECT_EQ(untouched, kGuardPixel);
 }
 
 // A damaged code never reads past its end (ASan checks the exact-size copies) and draws only
 // its complete runs.
-TEST_F(FastDraw, MalformedCodeStopsWhereItGoesWrong) {
+TEST_P(FastDraw, MalformedCodeStopsWhereItGoesWrong) {
     std::vector<uint32_t> src = concat({{3, kOpaque}, {2, kTransparent}, {4, kHalf}});
     std::vector<uint8_t> code = fast::encodeRow(src.data(), 9);
     for (size_t cut = 0; cut < code.size(); ++cut) {
         std::vector<uint8_t> truncated(code.begin(), code.begin() + cut);
         std::vector<uint32_t> target(9, 0);
-        fast::drawRow(truncated.data(), truncated.size(), target.data(), 0, 9);
+        GetParam().draw(truncated.data(), truncated.size(), target.data(), 0, 9);
         bool firstRunComplete = cut >= 2 + 3 * 4;
         EXPECT_EQ(target[0], firstRunComplete ? kOpaque : 0u) << cut;
         EXPECT_EQ(target[8], 0u) << cut;
@@ -180,9 +221,12 @@ TEST_F(FastDraw, MalformedCodeStopsWhereItGoesWrong) {
     }
     std::vector<uint8_t> badKind = {3, 1, 1, 2, 3, 4, 9, 5, 1, 0, 0, 0, 255};
     std::vector<uint32_t> target(4, 0);
-    fast::drawRow(badKind.data(), badKind.size(), target.data(), 0, 4);
+    GetParam().draw(badKind.data(), badKind.size(), target.data(), 0, 4);
     EXPECT_EQ(target, (std::vector<uint32_t>{0x04030201u, 0, 0, 0}));
     EXPECT_EQ(fast::codedWidth(badKind.data(), badKind.size()), -1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Decoders, FastDraw, ::testing::ValuesIn(kDecoders),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

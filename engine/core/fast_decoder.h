@@ -1,0 +1,79 @@
+// The fast row decoder, shared by the SSE2 and AVX2 builds of it. Everything here has internal
+// linkage: each including file compiles its own copy for its own instruction set, so no copy
+// built for AVX2 can be picked by the linker for the baseline path.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "core/fast_coding.h"
+
+namespace vsk::fast {
+namespace {
+
+inline uint32_t loadStored(const uint8_t* p) {
+    uint32_t v;
+    std::memcpy(&v, p, 4);
+    return v;
+}
+
+// The blend of one translucent pixel, two channels a multiply: every product sum is below 2^16,
+// so the channels cannot carry into each other. Destination alpha kept.
+inline uint32_t blendStoredPixel(uint32_t s, uint32_t d) {
+    uint32_t a = s >> 24, na = 255 - a;
+    uint32_t rb = (((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
+    uint32_t g = (((s & 0x0000FF00u) * a + (d & 0x0000FF00u) * na) >> 8) & 0x0000FF00u;
+    return (d & 0xFF000000u) | rb | g;
+}
+
+// Walks the runs of one coded row. Runs supplies copy(dst, bytes, n) for opaque runs and
+// blend(dst, bytes, n, dstRoom, codeRoom, dstBefore, codeBefore) for translucent ones, where
+// dstRoom pixels of the target row and codeRoom bytes of code may be read from dst and bytes on
+// (the run itself and what follows it), and dstBefore pixels and codeBefore bytes before them;
+// the stored bytes are not 4-byte aligned.
+template <typename Runs>
+inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
+    if (code == nullptr || dstRow == nullptr || dstWidth <= 0) return;
+    const uint8_t* p = code;
+    const uint8_t* const end = code + size;
+    const long width = dstWidth;
+    long pos = x;  // target column of the current run's first pixel
+    while (end - p >= 2) {
+        unsigned kind = p[0];
+        long count = p[1];
+        const uint8_t* pixels = p + 2;
+        if ((kind & 1) == 0) {  // the long kinds are the even ones
+            if (end - p < 3) return;
+            count |= long{p[2]} << 8;
+            ++pixels;
+        }
+        if (kind - kSkipShort > kBlendLong - kSkipShort) return;
+        if (kind <= kSkipLong) {
+            p = pixels;
+        } else {
+            if (end - pixels < count * 4) return;
+            p = pixels + count * 4;
+            long lo = pos, hi = pos + count;
+            if (lo < 0 || hi > width) {  // partly visible: cut the run to the target
+                if (lo < 0) {
+                    pixels -= lo * 4;
+                    lo = 0;
+                }
+                if (hi > width) hi = width;
+            }
+            if (lo < hi) {
+                if (kind <= kCopyLong)
+                    Runs::copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
+                else
+                    Runs::blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, end - pixels, lo,
+                                pixels - code);
+            }
+        }
+        pos += count;
+        if (pos >= width) return;
+    }
+}
+
+}  // namespace
+}  // namespace vsk::fast
