@@ -15,11 +15,10 @@ bool effectivelyEnabled(const TControl* c) {
   return true;
 }
 
-// Every showing, enabled control that takes the focus, in creation order depth first.
+// Every control that takes the focus, in creation order depth first.
 void collectFocusable(TWinControl* w, std::vector<TControl*>& out) {
   for (int i = 0; i < w->ControlCount(); ++i) {
     TControl* c = w->Controls(i);
-    if (!c->Showing() || !effectivelyEnabled(c)) continue;
     if (c->AcceptsFocus()) out.push_back(c);
     if (auto* child = dynamic_cast<TWinControl*>(c)) collectFocusable(child, out);
   }
@@ -145,15 +144,19 @@ void TForm::DispatchKeyPress(char key) {
 void TForm::focusNext(bool backwards) {
   std::vector<TControl*> order;
   collectFocusable(this, order);
-  if (order.empty()) return;
-  auto it = std::find(order.begin(), order.end(), activeControl_);
-  if (it == order.end()) {
-    activeControl_ = backwards ? order.back() : order.front();
-    return;
-  }
   const long n = static_cast<long>(order.size());
-  long i = (it - order.begin()) + (backwards ? -1 : 1);
-  activeControl_ = order[static_cast<size_t>((i % n + n) % n)];
+  if (n == 0) return;
+  auto it = std::find(order.begin(), order.end(), activeControl_);
+  // From the focused control (even one hidden since) to the next that can take the focus.
+  long i = it == order.end() ? (backwards ? 0 : -1) : it - order.begin();
+  for (long step = 0; step < n; ++step) {
+    i = ((i + (backwards ? -1 : 1)) % n + n) % n;
+    TControl* c = order[static_cast<size_t>(i)];
+    if (c->Showing() && effectivelyEnabled(c)) {
+      activeControl_ = c;
+      return;
+    }
+  }
 }
 
 }  // namespace vcl

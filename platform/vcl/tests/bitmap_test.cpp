@@ -1,0 +1,78 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "vcl/bitmap.h"
+#include "vcl/exception.h"
+
+using namespace vcl;
+
+namespace {
+
+struct BitmapFiles : ::testing::Test {
+  std::filesystem::path dir = std::filesystem::temp_directory_path() /
+                              ("vcl_bitmap_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+  void SetUp() override { std::filesystem::create_directories(dir / "Images"); }
+  void TearDown() override { std::filesystem::remove_all(dir); }
+};
+
+TEST_F(BitmapFiles, SavedBmpLoadsBackByAnyCase) {
+  TBitmap b(3, 2);
+  b.ScanLine(0)[0] = ToPixel(clRed);
+  b.ScanLine(1)[2] = ToPixel(RGB(96, 184, 32));
+  b.SaveToFile(dir / "Images" / "bgt1.bmp");
+  TBitmap loaded;
+  loaded.LoadFromFile(dir / "images" / "BGT1.BMP");
+  ASSERT_EQ(loaded.Width(), 3);
+  ASSERT_EQ(loaded.Height(), 2);
+  EXPECT_EQ(FromPixel(loaded.PixelAt(0, 0)), clRed);
+  EXPECT_EQ(FromPixel(loaded.PixelAt(2, 1)), RGB(96, 184, 32));
+}
+
+TEST_F(BitmapFiles, MissingAndBrokenFilesRaiseAndLeaveTheBitmap) {
+  TBitmap b(4, 4);
+  EXPECT_THROW(b.LoadFromFile(dir / "images" / "bgx2.bmp"), EFOpenError);
+  {
+    std::ofstream(dir / "Images" / "junk.bmp", std::ios::binary) << "BM not really a picture";
+  }
+  EXPECT_THROW(b.LoadFromFile(dir / "images" / "junk.bmp"), EInvalidGraphic);
+  EXPECT_EQ(b.Width(), 4);
+}
+
+TEST(Bitmap, GrowingKeepsThePixelsAndNewOnesAreBlack) {
+  TBitmap b(2, 2);
+  b.ScanLine(1)[1] = ToPixel(clWhite);
+  b.SetSize(4, 3);
+  EXPECT_EQ(FromPixel(b.PixelAt(1, 1)), clWhite);
+  EXPECT_EQ(b.PixelAt(3, 2), 0xFF000000u);
+  EXPECT_EQ(b.PixelAt(9, 9), 0u);
+  EXPECT_THROW(b.SetSize(-1, 2), EInvalidOperation);
+}
+
+TEST(Bitmap, AssignCopiesPixelsAndTransparencyNotTheCanvas) {
+  TBitmap a(2, 2), b;
+  a.Transparent = true;
+  a.TransparentColor = clBlue;
+  b.Canvas->Font.Size = 30;
+  b.Assign(&a);
+  EXPECT_EQ(b.Width(), 2);
+  EXPECT_TRUE(b.Transparent);
+  EXPECT_EQ(b.TransparentColor, clBlue);
+  EXPECT_EQ(b.Canvas->Font.Size, 30);
+  b.Canvas->Brush.Color = clRed;
+  b.Canvas->FillRect(Rect(0, 0, 2, 2));  // the copy's canvas draws on the copy
+  EXPECT_EQ(FromPixel(a.PixelAt(0, 0)), clBlack);
+  b.Assign(nullptr);
+  EXPECT_TRUE(b.Empty());
+}
+
+TEST(Bitmap, BlendPixelMixesByAlpha) {
+  EXPECT_EQ(BlendPixel(0xFF000000u, 0xFFFFFFFFu), 0xFFFFFFFFu);
+  EXPECT_EQ(BlendPixel(0xFF102030u, 0x00FFFFFFu), 0xFF102030u);
+  const uint32_t half = BlendPixel(0xFF000000u, 0x80FFFFFFu);
+  EXPECT_EQ(half >> 24, 0xFFu);
+  EXPECT_NEAR(static_cast<int>(half & 0xFF), 128, 1);
+}
+
+}  // namespace
