@@ -110,10 +110,13 @@ TEST_F(Images, ImageFileKeepsItsAlpha) {
 TEST_F(Images, FileNamesAreFoundCaseInsensitively) {
   writeAlphaPng("Sprite.PNG");
   Owned b(vskCreateRowsBuffer(1, 1));
-  EXPECT_EQ(vskLoadFromImageFile(b, path("sprite.png").c_str()), 1);
-  int32_t size[2];
-  vskGetBufferSize(b, size);
-  EXPECT_EQ(size[0], 8);
+  for (std::string name : {path("sprite.png"), dir.string() + "\\SPRITE.png"}) {
+    vskSetPixelColorA(b, 0, 0, colour(1));
+    EXPECT_EQ(vskLoadFromImageFile(b, name.c_str()), 1) << name;
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_EQ(size[0], 8) << name;
+  }
 }
 
 TEST_F(Images, BadImageFilesFailAndKeepThePicture) {
