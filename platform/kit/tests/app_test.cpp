@@ -1,0 +1,101 @@
+// The frame loop under the harness, in process: window, timers, input and screenshots.
+
+#include <kit/app.h>
+#include <kit/image.h>
+#include <kit/screenshot.h>
+#include <kit/texture.h>
+#include <kit/vkeys.h>
+
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string temp(const std::string& name) {
+  return (fs::temp_directory_path() / ("kit_app_" + std::to_string(getpid()) + "_" + name)).string();
+}
+
+TEST(App, RunsTheFramesWithVirtualTimeAndScriptedInput) {
+  std::string script = temp("script.txt");
+  std::ofstream(script) << "2 keydown SPACE\n5 keyup SPACE\n";
+  std::string shot = temp("shot.png");
+  const char* argv[] = {"app", "--frames", "10", "--frame-ms", "10", "--script", script.c_str(),
+                        "--screenshot", shot.c_str()};
+  kit::App app(9, argv, {.window = {.width = 40, .height = 30}});
+  ASSERT_TRUE(app.ok()) << app.error();
+  int ticks = 0, spaceTicks = 0, frames = 0;
+  std::vector<double> times;
+  app.timers().add(25, [&] {
+    ++ticks;
+    if (app.input().keyDown(kit::vk::Space)) ++spaceTicks;
+  });
+  app.onFrame([&] {
+    times.push_back(app.nowMs());
+    ++frames;
+    Uint8 shade = static_cast<Uint8>(frames * 20);
+    app.window().clear({shade, 0, 0, 255});
+  });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(frames, 10);
+  EXPECT_EQ(times.front(), 0);
+  EXPECT_EQ(times.back(), 90);
+  EXPECT_EQ(ticks, 3);      // at 25, 50 and 75 ms
+  EXPECT_EQ(spaceTicks, 1); // Space held in frames 2-4 (20-40 ms): the tick at 25
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 40) << kit::lastImageError();
+  EXPECT_EQ(image.at(5, 5), 0xFFC80000u); // the tenth frame's shade
+  fs::remove(script);
+  fs::remove(shot);
+}
+
+TEST(App, CloseRequestEndsTheLoopEarlyUnlessRefused) {
+  std::string script = temp("quit.txt");
+  std::ofstream(script) << "3 quit\n6 quit\n";
+  const char* argv[] = {"app", "--frames", "100", "--script", script.c_str()};
+  kit::App app(5, argv, {.window = {.width = 8, .height = 8}});
+  ASSERT_TRUE(app.ok()) << app.error();
+  int asked = 0;
+  app.onClose([&] { return ++asked == 2; });
+  EXPECT_EQ(app.run(), 0);
+  EXPECT_EQ(asked, 2);
+  EXPECT_EQ(app.frame(), 7);
+  fs::remove(script);
+}
+
+TEST(App, OpenGLProgramsRenderOffscreen) {
+  std::string shot = temp("gl.png");
+  const char* argv[] = {"app", "--frames", "2", "--screenshot", shot.c_str()};
+  kit::App app(5, argv, {.window = {.width = 32, .height = 16, .opengl = true}, .audio = false});
+  ASSERT_TRUE(app.ok()) << app.error();
+  EXPECT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  using ClearColor = void (*)(float, float, float, float);
+  using Clear = void (*)(unsigned);
+  auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+  ASSERT_TRUE(clearColor && clear);
+  app.onFrame([&] {
+    clearColor(0, 1, 0, 1);
+    clear(0x4000); // GL_COLOR_BUFFER_BIT
+  });
+  EXPECT_EQ(app.run(), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 32) << kit::lastImageError();
+  EXPECT_EQ(image.at(3, 3), 0xFF00FF00u);
+  fs::remove(shot);
+}
+
+TEST(App, BadOptionsLeaveTheAppNotOk) {
+  const char* argv[] = {"app", "--frames", "many"};
+  kit::App app(3, argv);
+  EXPECT_FALSE(app.ok());
+  EXPECT_NE(app.error().find("--frames"), std::string::npos);
+  EXPECT_EQ(app.run(), 1);
+}
+
+} // namespace

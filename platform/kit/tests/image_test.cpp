@@ -1,0 +1,124 @@
+#include <kit/image.h>
+#include <kit/screenshot.h>
+
+#include <SDL.h>
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+#include <stb_image_write.h>
+
+#include <unistd.h>
+
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A 3 x 2 picture: red, green, blue / white, black, magenta (the colour key).
+kit::Image sample() {
+  kit::Image image(3, 2);
+  const uint32_t colours[] = {0xFFFF0000, 0xFF00FF00, 0xFF0000FF, 0xFFFFFFFF, 0xFF000000, 0xFFFF00FF};
+  for (int i = 0; i < 6; ++i) image.pixels[i] = colours[i];
+  return image;
+}
+
+std::vector<uint8_t> rgbBytes(const kit::Image& image) {
+  std::vector<uint8_t> rgb;
+  for (uint32_t p : image.pixels) rgb.insert(rgb.end(), {kit::redOf(p), kit::greenOf(p), kit::blueOf(p)});
+  return rgb;
+}
+
+void writeGif(const fs::path& path, const kit::Image& image) {
+  int error = 0;
+  GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
+  ASSERT_NE(gif, nullptr);
+  GifColorType colours[8] = {};
+  for (int i = 0; i < 6; ++i)
+    colours[i] = {kit::redOf(image.pixels[i]), kit::greenOf(image.pixels[i]), kit::blueOf(image.pixels[i])};
+  ColorMapObject* map = GifMakeMapObject(8, colours);
+  EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map);
+  EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr);
+  GifPixelType row[3];
+  for (int y = 0; y < image.height; ++y) {
+    for (int x = 0; x < image.width; ++x) row[x] = static_cast<GifPixelType>(y * 3 + x);
+    EGifPutLine(gif, row, image.width);
+  }
+  GifFreeMapObject(map);
+  EGifCloseFile(gif, &error);
+}
+
+class ImageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("kit_image_" + std::to_string(getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+  fs::path dir_;
+};
+
+TEST_F(ImageTest, EveryFormatLoadsAsArgb) {
+  kit::Image picture = sample();
+  std::vector<uint8_t> rgb = rgbBytes(picture);
+  ASSERT_TRUE(kit::savePng(dir_ / "Pic.png", picture));
+  kit::SurfacePtr surface = kit::surfaceFromImage(picture);
+  ASSERT_EQ(SDL_SaveBMP(surface.get(), (dir_ / "pic.bmp").c_str()), 0);
+  ASSERT_TRUE(stbi_write_tga((dir_ / "pic.tga").c_str(), 3, 2, 3, rgb.data()));
+  writeGif(dir_ / "pic.gif", picture);
+  for (const char* name : {"Pic.png", "pic.bmp", "pic.tga", "pic.gif"}) {
+    kit::Image loaded = kit::loadImage(dir_ / name);
+    ASSERT_EQ(loaded.width, 3) << name << ": " << kit::lastImageError();
+    ASSERT_EQ(loaded.height, 2) << name;
+    EXPECT_EQ(loaded.pixels, picture.pixels) << name;
+  }
+}
+
+TEST_F(ImageTest, JpegLoadsClose) {
+  kit::Image flat(16, 16, 0xFF3080C0);
+  std::vector<uint8_t> rgb = rgbBytes(flat);
+  ASSERT_TRUE(stbi_write_jpg((dir_ / "flat.jpg").c_str(), 16, 16, 3, rgb.data(), 95));
+  kit::Image loaded = kit::loadImage(dir_ / "FLAT.JPG"); // found whatever the case
+  ASSERT_EQ(loaded.width, 16) << kit::lastImageError();
+  uint32_t p = loaded.at(8, 8);
+  EXPECT_NEAR(kit::redOf(p), 0x30, 3);
+  EXPECT_NEAR(kit::greenOf(p), 0x80, 3);
+  EXPECT_NEAR(kit::blueOf(p), 0xC0, 3);
+  EXPECT_EQ(kit::alphaOf(p), 255);
+}
+
+TEST_F(ImageTest, ColourKeyMakesThatColourTransparent) {
+  ASSERT_TRUE(kit::savePng(dir_ / "key.png", sample()));
+  kit::Image keyed = kit::loadImage(dir_ / "key.png", 0xFF00FF);
+  ASSERT_FALSE(keyed.empty());
+  EXPECT_EQ(kit::alphaOf(keyed.at(2, 1)), 0);
+  EXPECT_EQ(kit::alphaOf(keyed.at(0, 0)), 255);
+  EXPECT_EQ(keyed.at(0, 0), 0xFFFF0000u);
+  kit::SurfacePtr surface = kit::loadSurface(dir_ / "key.png", 0x000000);
+  ASSERT_TRUE(surface);
+  EXPECT_EQ(surface->format->format, SDL_PIXELFORMAT_ARGB8888);
+  EXPECT_EQ(kit::alphaOf(kit::imageFromSurface(surface.get()).at(1, 1)), 0);
+}
+
+TEST_F(ImageTest, MissingOrCorruptFilesGiveAnEmptyImage) {
+  EXPECT_TRUE(kit::loadImage(dir_ / "none.png").empty());
+  EXPECT_FALSE(kit::lastImageError().empty());
+  std::ofstream(dir_ / "bad.png") << "\x89PNG\r\n\x1a\n not really";
+  EXPECT_TRUE(kit::loadImage(dir_ / "bad.png").empty());
+  std::ofstream(dir_ / "bad.bmp") << "BM";
+  EXPECT_TRUE(kit::loadImage(dir_ / "bad.bmp").empty());
+  EXPECT_FALSE(kit::loadSurface(dir_ / "bad.bmp"));
+  EXPECT_TRUE(kit::loadImageFromMemory("xyz", 3).empty());
+}
+
+TEST_F(ImageTest, FromMemory) {
+  kit::Image picture = sample();
+  std::vector<uint8_t> rgb = rgbBytes(picture);
+  ASSERT_TRUE(stbi_write_tga((dir_ / "m.tga").c_str(), 3, 2, 3, rgb.data()));
+  std::ifstream in(dir_ / "m.tga", std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), {});
+  EXPECT_EQ(kit::loadImageFromMemory(bytes.data(), bytes.size(), {}, "TGA").pixels, picture.pixels);
+  EXPECT_EQ(kit::Image(-1, 5).width, 0);
+}
+
+} // namespace
