@@ -142,7 +142,7 @@ void NetServer::acceptLoop(const std::shared_ptr<AcceptRun>& run) {
     int client = -1;
     switch (acceptClient(fSocket, client)) {
     case AcceptResult::Accepted:
-      adopt(client, *run);
+      adopt(client);
       break;
     case AcceptResult::Retry:
       break;
@@ -156,10 +156,12 @@ void NetServer::acceptLoop(const std::shared_ptr<AcceptRun>& run) {
   }
 }
 
-void NetServer::adopt(int client, const AcceptRun& run) {
+// A client accepted while the server is being stopped is still adopted: it was taken from the
+// backlog and would otherwise be lost.
+void NetServer::adopt(int client) {
   auto connection = std::make_shared<NetConnection>(client, shared_from_this(), nullptr);
   std::lock_guard guard(FCSI);
-  if (destroyed_.load() || run.stop.load())
+  if (destroyed_.load())
     return; // the connection's destructor closes the socket
   {
     std::lock_guard table(objectTableLock());
@@ -172,6 +174,11 @@ void NetServer::adopt(int client, const AcceptRun& run) {
       connection->attached.store(true);
       FConnections.push_back(connection);
     }
+  }
+  if (!connection->attached.load()) {
+    // The server went away meanwhile: nobody will ever hear of this client.
+    connection->destroyShell();
+    return;
   }
   report(VSK_SERVER_ACCEPTED, connection->handle());
   if (connection->alive() && !connection->startReceiving()) {

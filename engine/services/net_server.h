@@ -56,7 +56,7 @@ public:
 private:
   struct AcceptRun;
   void acceptLoop(const std::shared_ptr<AcceptRun>& run);
-  void adopt(int client, const AcceptRun& run);
+  void adopt(int client);
   void end(const std::shared_ptr<AcceptRun>& run, bool join);
 
   std::recursive_mutex FCSI;

@@ -19,13 +19,16 @@ struct Event {
 };
 
 // What the server callback does besides recording.
-enum class OnData { Record, Echo, Close, Delete, SendAfterPeerClosed };
+enum class OnData { Record, Echo, Close, Delete, SendAfterPeerClosed, DeleteServer };
+// What the server callback does when a client is accepted.
+enum class OnAccepted { Nothing, StopServer, DeleteServer };
 
 struct Recorder {
   std::mutex lock;
   std::condition_variable changed;
   std::vector<Event> events;
   OnData onData = OnData::Record;
+  OnAccepted onAccepted = OnAccepted::Nothing;
   bool deleteClientOnData = false;
   std::vector<vskBool32> sendsAfterClose;
 
@@ -86,6 +89,10 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
   Recorder& r = *gServer;
   if (event != VSK_SERVER_RECEIVED) {
     r.add({server, event, connection});
+    if (event == VSK_SERVER_ACCEPTED && r.onAccepted == OnAccepted::StopServer)
+      vskNetStopServer(server);
+    if (event == VSK_SERVER_ACCEPTED && r.onAccepted == OnAccepted::DeleteServer)
+      vskDeleteObject(server);
     return VSK_FALSE;
   }
   Event e = withChunk(server, event, connection);
@@ -112,6 +119,9 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
     return VSK_TRUE;
   case OnData::Delete:
     vskDeleteObject(connection);
+    return VSK_FALSE;
+  case OnData::DeleteServer:
+    vskDeleteObject(server);
     return VSK_FALSE;
   default:
     return VSK_FALSE;
@@ -374,6 +384,75 @@ TEST_F(NetEvents, DetachedConnectionsOutliveTheirServer) {
   peer.close();
   EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); })) << "ends when the peer leaves";
   EXPECT_EQ(serverCodes(c), (Codes{VSK_SERVER_ACCEPTED})) << "no events after the server went away";
+}
+
+struct InsideCallback {
+  const char* name;
+  OnAccepted onAccepted;
+  OnData onData;
+  bool serverSurvives;
+};
+
+class NetServerFromItsCallback : public NetEvents, public ::testing::WithParamInterface<InsideCallback> {};
+
+TEST_P(NetServerFromItsCallback, KeepsTheConnectionWorking) {
+  server.onAccepted = GetParam().onAccepted;
+  vskHandle s = startServer(GetParam().onData);
+  Peer peer = Peer::connectTo(serverPort(s));
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(peer.send("abc"));
+  if (GetParam().serverSurvives)
+    ASSERT_TRUE(server.waitForEvent(VSK_SERVER_RECEIVED, c));
+  else
+    ASSERT_TRUE(server.waitForEvent(VSK_SERVER_STOPPED));
+  EXPECT_EQ(vskNetGetServerState(s), GetParam().serverSurvives ? VSK_SS_READY : VSK_SS_ERROR);
+  EXPECT_EQ(vskNetSend(c, "def", 3), VSK_TRUE);
+  EXPECT_EQ(peer.receive(3), "def");
+  peer.close();
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  if (GetParam().serverSurvives) {
+    EXPECT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+    vskDeleteObject(s);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Net, NetServerFromItsCallback,
+                         ::testing::Values(InsideCallback{"StopOnAccept", OnAccepted::StopServer, OnData::Record, true},
+                                           InsideCallback{"DeleteOnAccept", OnAccepted::DeleteServer, OnData::Record, false},
+                                           InsideCallback{"DeleteOnData", OnAccepted::Nothing, OnData::DeleteServer, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(NetEvents, ConnectionDeletedByTheHostWhilePeerFloods) {
+  vskHandle s = startServer();
+  Peer peer = Peer::connectTo(serverPort(s));
+  std::atomic<bool> peerFailed{false};
+  std::thread flooder([&] {
+    std::string block(64 << 10, 'f');
+    for (int i = 0; i < 100000 && !peerFailed; ++i)
+      peerFailed = !peer.send(block);
+  });
+  vskHandle c = server.firstAccepted();
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_RECEIVED, c));
+  EXPECT_EQ(vskDeleteObject(c), 1);
+  flooder.join();
+  EXPECT_TRUE(peerFailed) << "the peer's sends fail once the connection is gone";
+  vskDeleteObject(s);
+  EXPECT_EQ(serverCodes(c).back(), VSK_SERVER_RECEIVED) << "no close event for a deleted handle";
+}
+
+TEST_F(NetEvents, ClientDeletedByTheHostWhileDataStreamsIn) {
+  vskHandle s = startServer(OnData::Echo);
+  vskHandle c = vskCreateConnection("127.0.0.1", serverPort(s), clientCallback);
+  ASSERT_NE(c, 0u);
+  std::string block(256 << 10, 'e');
+  ASSERT_EQ(vskNetSend(c, block.data(), int32_t(block.size())), VSK_TRUE);
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_RECEIVED, c));
+  EXPECT_EQ(vskDeleteObject(c), 1);
+  EXPECT_TRUE(client.waitForEvent(VSK_CONNECTION_CLOSED, c)) << "reported by the deletion";
+  EXPECT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED));
+  vskDeleteObject(s);
+  auto codes = client.codesFor(c);
+  EXPECT_EQ(std::count(codes.begin(), codes.end(), VSK_CONNECTION_CLOSED), 1);
 }
 
 TEST_F(NetEvents, ClientSeesConnectChunksAndClose) {
