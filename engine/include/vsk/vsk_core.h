@@ -38,8 +38,8 @@ VSK_API vskHandle vskCreateSolidBuffer(int32_t width, int32_t height);
 VSK_API vskHandle vskCreateRowsBuffer(int32_t width, int32_t height);
 VSK_API vskHandle vskCreateFastBuffer(vskHandle source);
 /* A fast buffer whose pixels are reduced to transparent (alpha below alphaThreshold) and
- * opaque (the rest), so it draws with plain skips and copies only. Threshold 0 (or above 255
- * taken as 255) keeps partial alpha exactly as vskCreateFastBuffer does. */
+ * opaque (the rest), so it draws with plain skips and copies only. Threshold 0 keeps partial
+ * alpha exactly as vskCreateFastBuffer does; thresholds above 255 count as 255. */
 VSK_API vskHandle vskCreateFastBufferOptimize(vskHandle source, uint32_t alphaThreshold);
 VSK_API vskBool32 vskDeleteBuffer(vskHandle handle);
 VSK_API vskBool32 vskGetBufferSize(vskHandle handle, int32_t size[2]); /* width, height */
