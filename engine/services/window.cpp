@@ -175,6 +175,9 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   WindowMode mode = normaliseMode(flags);
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     failCreation();
+  // A quit request left over from an earlier window (a dialog closed before this one opened)
+  // is not meant for this window.
+  SDL_FlushEvent(SDL_QUIT);
   int clientWidth = std::max(1, mode.doubleSize ? 2 * width : width);
   int clientHeight = std::max(1, mode.doubleSize ? 2 * height : height);
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
@@ -210,8 +213,10 @@ bool isAboutKey(const SDL_KeyboardEvent& key) {
 
 void handleKeyEvent(GameWindow& window, const SDL_KeyboardEvent& key) {
   SDL_Scancode scancode = key.keysym.scancode;
+  if (scancode <= SDL_SCANCODE_UNKNOWN || scancode >= SDL_NUM_SCANCODES)
+    return;
   int vk = kit::vkGeneric(kit::vkFromScancode(scancode));
-  if (vk == 0 || scancode < 0 || scancode >= SDL_NUM_SCANCODES)
+  if (vk == 0)
     return;
   if (key.type == SDL_KEYUP) {
     window.keysDown[scancode] = false;
@@ -238,7 +243,7 @@ bool isForWindow(const GameWindow& window, Uint32 windowID) { return windowID ==
 // One event for the window, as its window procedure would take the message.
 void dispatch(GameWindow& window, const SDL_Event& event) {
   switch (event.type) {
-  case SDL_QUIT:
+  case SDL_QUIT: // the last window closing, or an interrupt signal
     destroyGameWindow();
     break;
   case SDL_WINDOWEVENT:

@@ -382,6 +382,20 @@ TEST_F(WindowTest, ClosingTheWindowDestroysItAndItsBackBuffer) {
   vskDestroyWindow();
 }
 
+TEST_F(WindowTest, OnlyAQuitRequestMadeWhileTheWindowIsOpenClosesIt) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0);
+  SDL_Event quit{};
+  quit.type = SDL_QUIT;
+  SDL_PushEvent(&quit); // left by an earlier window, e.g. a closed dialog
+  open(64, 48, 1);
+  vskProcessMessages();
+  EXPECT_NE(vskWindow(), nullptr);
+  SDL_PushEvent(&quit); // an interrupt signal, turned into a quit request
+  vskProcessMessages();
+  EXPECT_EQ(vskWindow(), nullptr);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST_F(WindowTest, ACallbackMayDestroyTheWindow) {
   open(64, 48, 1);
   gRec.duringKey = [] { vskDestroyWindow(); };
