@@ -87,6 +87,25 @@ TEST_F(Images, UnreadableBitmapFileLeavesAnEmptyBufferAndStillSucceeds) {
   EXPECT_EQ(vskLoadFromBitmapFile(b, nullptr), 1);
 }
 
+TEST_F(Images, TruncatedBitmapFilesNeverGiveAHalfLoadedBuffer) {
+  SDL_Surface* s = rgbPicture();
+  std::string bmp = path("whole.bmp");
+  ASSERT_EQ(SDL_SaveBMP(s, bmp.c_str()), 0);
+  SDL_FreeSurface(s);
+  auto bytes = fs::file_size(bmp);
+  for (auto length : {size_t(2), size_t(14), size_t(30), size_t(54), size_t(bytes / 2), size_t(bytes - 1)}) {
+    SCOPED_TRACE(length);
+    std::string cut = path("cut.bmp");
+    fs::copy_file(bmp, cut, fs::copy_options::overwrite_existing);
+    fs::resize_file(cut, length);
+    Owned b(vskCreateRowsBuffer(3, 3));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, cut.c_str()), 1);
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_TRUE((size[0] == 0 && size[1] == 0) || (size[0] == 10 && size[1] == 6)) << size[0] << "x" << size[1];
+  }
+}
+
 TEST_F(Images, ImageFileKeepsItsAlpha) {
   std::string png = writeAlphaPng("sprite.png");
   Owned b(vskCreateRowsBuffer(1, 1));
