@@ -64,6 +64,8 @@ TEST(Exports, InstalledLibraryBuildsAPlainCHost) {
   int status = 0;
   std::string out = run("'" VSK_CMAKE_COMMAND "' --install '" VSK_BUILD_DIR "' --component vsk --prefix '" + dir.string() + "'", &status);
   ASSERT_EQ(status, 0) << out;
+  for (const char* header : {"vsk.h", "vsk_core.h", "Vessik.hpp"})
+    EXPECT_TRUE(fs::exists(dir / "include/vsk" / header)) << header;
 
   std::ofstream(dir / "host.c") << R"(#include <vsk/vsk.h>
 #include <stdio.h>
