@@ -4,6 +4,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace kit {
@@ -64,8 +65,18 @@ bool App::runFrame() {
   else harness_->endFrameGL(window_.width(), window_.height());
   window_.present();
   harness_->nextFrame();
-  if (!harness_->virtualTime() && !options_.window.vsync) SDL_Delay(1);
+  if (!harness_->virtualTime()) pace();
   return !quitting_ && !harness_->done();
+}
+
+void App::pace() {
+  // Without vsync (or where the driver ignores it) the loop would spin; it waits out the rest
+  // of the frame instead, and at least yields once so the desktop stays responsive.
+  double frameEnd = lastFrameMs_ + options_.frameMs;
+  double now = harness_->nowMs();
+  if (now < frameEnd - 1) SDL_Delay(static_cast<Uint32>(frameEnd - now));
+  else SDL_Delay(0);
+  lastFrameMs_ = std::max(frameEnd, harness_->nowMs() - options_.frameMs);
 }
 
 int App::run() {

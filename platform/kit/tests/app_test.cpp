@@ -99,3 +99,24 @@ TEST(App, BadOptionsLeaveTheAppNotOk) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
+  const char* argv[] = {"app", "level2"};
+  kit::App app(2, argv, {.window = {.width = 8, .height = 8}});
+  ASSERT_TRUE(app.ok()) << app.error();
+  EXPECT_FALSE(app.harness().virtualTime());
+  EXPECT_EQ(app.options().args, (std::vector<std::string>{"app", "level2"}));
+  std::vector<double> times;
+  app.onFrame([&] {
+    times.push_back(app.nowMs());
+    if (times.size() == 3) app.quit();
+  });
+  EXPECT_EQ(app.run(), 0);
+  ASSERT_EQ(times.size(), 3u);
+  EXPECT_LT(times[0], times[1]); // frames are paced, so the wall clock has moved on
+  EXPECT_LT(times[1], times[2]);
+}
+
+} // namespace

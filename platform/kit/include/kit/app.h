@@ -28,7 +28,7 @@ namespace kit {
 
 struct AppOptions {
   WindowOptions window;
-  double frameMs = 1000.0 / 60.0; // the virtual clock's step under the harness
+  double frameMs = 1000.0 / 60.0; // the virtual clock's step under the harness; the pace otherwise
   int codepage = 1251;            // of typed text, for Input::textBytes
   bool audio = true;
 };
@@ -72,6 +72,7 @@ class App {
 
  private:
   void pollEvents();
+  void pace();
 
   AppOptions options_;
   std::unique_ptr<Harness> harness_;
@@ -85,6 +86,7 @@ class App {
   bool ok_ = false;
   bool quitting_ = false;
   bool sdlInited_ = false;
+  double lastFrameMs_ = 0;
   std::string error_;
 };
 

@@ -132,6 +132,7 @@ void useOpenGL();
 // this is the last frame, then the program presents, then nextFrame() moves the clock on.
 class Harness {
  public:
+  // Throw HarnessError for bad options, an unreadable script or data directory.
   Harness(int argc, const char* const* argv, double defaultFrameMs = 1000.0 / 60.0);
   explicit Harness(HarnessOptions options, double defaultFrameMs = 1000.0 / 60.0);
 
