@@ -52,6 +52,16 @@ TEST_F(MixerTest, DecodesWavesAndRefusesWhatDoesNotDecode) {
   EXPECT_EQ(open("nothing.wav", "waveaudio", "x"), kFileNotFound);
 }
 
+TEST_F(MixerTest, TheMpegDevicePlaysMp3AndTheWaveDeviceDoesNot) {
+  test::writeToneMp3(dir.file("tune.mp3"), 1500);
+  EXPECT_EQ(open("tune.mp3", "waveaudio", "w"), kCannotPlayFile);
+  ASSERT_EQ(open("tune.mp3", "mpegvideo", "m"), kOk);
+  EXPECT_NEAR(std::stoi(status("m", "length")), 1500, 100); // the encoder pads a little
+  ASSERT_EQ(sendString("play m from 0"), kOk);
+  EXPECT_EQ(status("m", "mode"), "playing");
+  EXPECT_EQ(sendString("open \"" + dir.file("tune.mp3") + "\" alias byname"), kOk); // type from the name
+}
+
 TEST_F(MixerTest, CopiesOfOneFilePlayOverEachOther) {
   for (const char* alias : {"0_0", "0_1", "0_2"}) ASSERT_EQ(open("long.wav", "waveaudio", alias), kOk);
   for (const char* alias : {"0_0", "0_1", "0_2"}) ASSERT_EQ(sendString(std::string("play ") + alias + " from 0"), kOk);

@@ -57,6 +57,9 @@ inline void writeToneWav(const std::string& path, uint32_t ms, double hz = 440.0
   out.write(reinterpret_cast<const char*>(samples.data()), dataBytes);
 }
 
+// The same tone as MP3 (mono, 22050 Hz), through libmp3lame.
+void writeToneMp3(const std::string& path, uint32_t ms);
+
 inline void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
 }
