@@ -41,9 +41,10 @@ VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, SDL_Surface* bitmap) {
       setLastError(kErrorHandle);
       return 0;
     }
-    bool ok = b->LoadFromBitmap(bitmap);
+    if (!b->LoadFromBitmap(bitmap))
+      return 0; // too large or unconvertible: the buffer keeps its picture
     setAlpha(b, 255);
-    return ok ? 1 : 0;
+    return 1;
   });
 }
 

@@ -176,6 +176,16 @@ TEST_F(Images, PlatformBitmapOfAnyFormat) {
   EXPECT_EQ(vskLoadFromBitmap(b, nullptr), 0);
   EXPECT_EQ(vskGetLastError(), 2u);
   EXPECT_EQ(pixel(b, 5, 2), 0xFF0000FFu);
+
+  // Wider than a buffer can be: refused, picture and alpha kept.
+  SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, 70000, 1, 32, SDL_PIXELFORMAT_ARGB8888);
+  ASSERT_NE(wide, nullptr);
+  vskSetPixelA(b, 0, 0, 7);
+  EXPECT_EQ(vskLoadFromBitmap(b, wide), 0);
+  SDL_FreeSurface(wide);
+  vskGetBufferSize(b, size);
+  EXPECT_EQ(size[0], 10);
+  EXPECT_EQ(vskGetPixelA(b, 0, 0), 7u);
 }
 
 TEST_F(Images, RefusesDeadAndFastBuffers) {
