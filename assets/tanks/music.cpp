@@ -59,16 +59,22 @@ std::string drumLine(const std::string& groove, const std::string& fill) {
 
 void writeTune(const Tune& t, const std::filesystem::path& file) {
   music::Song song(t.name, kChannels, t.bpm, 6);
+  // Spread over the stereo field: the arpeggio a little left, the cymbals a little right.
+  auto panned = [](xm::Instrument ins, int pan) {
+    for (xm::Sample& s : ins.samples) s.panning = static_cast<uint8_t>(pan);
+    return ins;
+  };
   const int lead = song.addInstrument(instruments::lead(t.lead));
-  const int arp = song.addInstrument(instruments::lead({.wave = Waveform::Triangle, .brightness = 0.3, .vibratoDepth = 0, .release = 0.1}));
+  const int arp = song.addInstrument(panned(
+      instruments::lead({.wave = Waveform::Triangle, .brightness = 0.3, .vibratoDepth = 0, .release = 0.1}), 88));
   const int pad = song.addInstrument(instruments::pad());
   const int bass = song.addInstrument(instruments::bass(t.bass));
   const std::map<char, int> kit = {{'k', song.addInstrument(instruments::kick())},
-                                   {'s', song.addInstrument(instruments::snare())},
-                                   {'t', song.addInstrument(instruments::tom())}};
-  const std::map<char, int> cymbals = {{'h', song.addInstrument(instruments::hat())},
-                                       {'o', song.addInstrument(instruments::hat(3, true))},
-                                       {'c', song.addInstrument(instruments::crash())}};
+                                   {'s', song.addInstrument(panned(instruments::snare(), 120))},
+                                   {'t', song.addInstrument(panned(instruments::tom(), 100))}};
+  const std::map<char, int> cymbals = {{'h', song.addInstrument(panned(instruments::hat(), 168))},
+                                       {'o', song.addInstrument(panned(instruments::hat(3, true), 168))},
+                                       {'c', song.addInstrument(panned(instruments::crash(), 150))}};
   const std::string hats = compact(t.cymbals);
 
   for (const Section& s : t.sections) {

@@ -10,6 +10,7 @@
 #include "assets/random.h"
 #include "assets/sheet.h"
 #include "assets/svg.h"
+#include "assets/texture.h"
 
 using namespace assets;
 
@@ -223,4 +224,29 @@ TEST(Svg, RendersTinyDocumentToExpectedPixels) {
   EXPECT_THROW(renderSvg("<svg", 8, 8), std::runtime_error);
   EXPECT_THROW(renderSvg(svg, 0, 8), std::invalid_argument);
   EXPECT_THROW(renderSvgFile("/nonexistent/a.svg", 8, 8), std::runtime_error);
+}
+
+TEST(Texture, NoiseFieldTilesColourizesAndEmbosses) {
+  // 64 pixels at 16 per cell over a noise of period 4: the field repeats across its edges.
+  const HeightField field = noiseField(64, 64, ValueNoise(3, 4), 16, 3);
+  double seam = 0, inside = 0;
+  for (int y = 0; y < 64; ++y) {
+    seam += std::abs(field.at(63, y) - field.at(0, y));
+    inside += std::abs(field.at(31, y) - field.at(32, y));
+  }
+  EXPECT_LT(seam, 3 * inside + 0.5);
+
+  const Image flat = colorize(field, {{0, Color{0, 0, 0, 255}}, {1, Color{255, 255, 255, 255}}});
+  for (int i = 0; i < 64; i += 9) EXPECT_NEAR(flat.at(i, i).r, field.at(i, i) * 255, 1.5);
+
+  // A ramp rising to the right faces left: lit from the left it gets lighter, from the right darker.
+  HeightField ramp(8, 8);
+  mapField(ramp, [](float, int x, int) { return x * 0.1f; });
+  Image fromRight(8, 8, Color{100, 100, 100, 255}), fromLeft = fromRight;
+  emboss(fromRight, ramp, 2.0f, 0.0f);
+  emboss(fromLeft, ramp, 2.0f, static_cast<float>(M_PI));
+  EXPECT_LT(fromRight.at(4, 4).r, 100);
+  EXPECT_GT(fromLeft.at(4, 4).r, 100);
+  Image wrong(4, 4);
+  EXPECT_THROW(emboss(wrong, ramp, 1.0f), std::invalid_argument);
 }
