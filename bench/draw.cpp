@@ -1,0 +1,314 @@
+// Drawing speed of vsk's pixel kernels next to SDL2's software blitter, pixman and memcpy, all in
+// one run so the ratios compare like with like. Names are op/scene/implementation:
+//   op     blend, mask, fast, fill_opaque, fill_blend, copy
+//   scene  sprite32 (a 32 x 32 sprite at 256 positions on 1024 x 768), src256, src1024x768
+//   impl   vsk (the library's exports on its own buffers), kernel (the span kernels under them,
+//          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
+//          sdl_*, pixman_*, memcpy
+// Run bench/draw_ratios.py <build>/bin/bench_draw for the table of ratios; by hand:
+//   bench_draw --benchmark_min_time=0.05 --benchmark_filter=blend/src256
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+#include <pixman.h>
+
+#include <cmath>
+#include <cstring>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <vsk/vsk.h>
+
+#include "core/fast_coding.h"
+#include "core/pixel_kernels.h"
+
+namespace {
+
+constexpr int kTargetW = 1024;
+constexpr int kTargetH = 768;
+
+// A sprite-like picture: an elliptical blob, opaque inside (~45 % of the area), a soft edge of
+// alpha 1..254 (~15 %), transparent outside (~40 %); colours vary so nothing is uniform.
+std::vector<uint32_t> makeBlob(int w, int h, uint32_t seed) {
+    std::mt19937 rng(seed);
+    std::vector<uint32_t> px(static_cast<size_t>(w) * h);
+    const double inner = std::sqrt(0.45 / M_PI) * 2.0;  // radii in units of the half size
+    const double outer = std::sqrt(0.60 / M_PI) * 2.0;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            double u = (x + 0.5) / w * 2 - 1, v = (y + 0.5) / h * 2 - 1;
+            double r = std::sqrt(u * u + v * v);
+            uint32_t a;
+            if (r <= inner)
+                a = 255;
+            else if (r >= outer)
+                a = 0;
+            else
+                a = 1 + static_cast<uint32_t>(253.0 * (outer - r) / (outer - inner));
+            uint32_t rgb = (rng() & 0xFFFFFF) | 0x101010;
+            px[static_cast<size_t>(y) * w + x] = a << 24 | rgb;
+        }
+    }
+    return px;
+}
+
+struct Scene {
+    const char* name;
+    int w, h;
+    std::vector<SDL_Point> positions;
+};
+
+std::vector<Scene> makeScenes() {
+    Scene sprites{"sprite32", 32, 32, {}};
+    std::mt19937 rng(7);
+    for (int i = 0; i < 256; ++i)
+        sprites.positions.push_back({static_cast<int>(rng() % (kTargetW - 32)), static_cast<int>(rng() % (kTargetH - 32))});
+    return {sprites, Scene{"src256", 256, 256, {{300, 200}}}, Scene{"src1024x768", kTargetW, kTargetH, {{0, 0}}}};
+}
+
+uint32_t premultiply(uint32_t p) {
+    uint32_t a = p >> 24;
+    auto ch = [&](int shift) { return (((p >> shift) & 0xFF) * a + 127) / 255 << shift; };
+    return a << 24 | ch(16) | ch(8) | ch(0);
+}
+
+// Every representation of one scene's source, made once.
+struct Source {
+    const Scene& scene;
+    std::vector<uint32_t> pixels;           // straight alpha, as vsk keeps them
+    std::vector<uint32_t> premultiplied;    // for pixman
+    std::vector<uint32_t> keyed;            // colour key: transparent -> magenta, the rest opaque
+    std::vector<uint8_t> alpha8;            // a8 mask for pixman, rows padded to 4 bytes
+    int alphaStride = 0;
+    std::vector<std::vector<uint8_t>> fastRows;
+    SDL_Surface* sdlBlend = nullptr;
+    SDL_Surface* sdlBlendRle = nullptr;
+    SDL_Surface* sdlKeyRle = nullptr;
+    SDL_Surface* sdlCopy = nullptr;
+    pixman_image_t* pixmanSrc = nullptr;
+    pixman_image_t* pixmanMask = nullptr;
+    vskHandle vskRows = 0;  // the library's own buffers, made through its exports
+    vskHandle vskFast = 0;
+
+    explicit Source(const Scene& s) : scene(s), pixels(makeBlob(s.w, s.h, 99)) {
+        constexpr uint32_t kKey = 0xFFFF00FFu;
+        for (uint32_t p : pixels) {
+            premultiplied.push_back(premultiply(p));
+            uint32_t opaque = p | 0xFF000000u;
+            keyed.push_back(p >> 24 == 0 ? kKey : (opaque == kKey ? kKey ^ 1 : opaque));
+        }
+        alphaStride = (s.w + 3) & ~3;
+        alpha8.assign(static_cast<size_t>(alphaStride) * s.h, 0);
+        for (int y = 0; y < s.h; ++y)
+            for (int x = 0; x < s.w; ++x) alpha8[y * alphaStride + x] = pixels[y * s.w + x] >> 24;
+        for (int y = 0; y < s.h; ++y) fastRows.push_back(vsk::fast::encodeRow(row(y), s.w));
+
+        sdlBlend = wrap(pixels.data());
+        SDL_SetSurfaceBlendMode(sdlBlend, SDL_BLENDMODE_BLEND);
+        sdlBlendRle = wrap(pixels.data());
+        SDL_SetSurfaceBlendMode(sdlBlendRle, SDL_BLENDMODE_BLEND);
+        SDL_SetSurfaceRLE(sdlBlendRle, 1);
+        sdlKeyRle = wrap(keyed.data());
+        SDL_SetSurfaceBlendMode(sdlKeyRle, SDL_BLENDMODE_NONE);
+        SDL_SetColorKey(sdlKeyRle, SDL_TRUE, kKey);
+        SDL_SetSurfaceRLE(sdlKeyRle, 1);
+        sdlCopy = wrap(pixels.data());
+        SDL_SetSurfaceBlendMode(sdlCopy, SDL_BLENDMODE_NONE);
+        pixmanSrc = pixman_image_create_bits(PIXMAN_a8r8g8b8, s.w, s.h, premultiplied.data(), s.w * 4);
+        pixmanMask = pixman_image_create_bits(PIXMAN_a8, s.w, s.h, reinterpret_cast<uint32_t*>(alpha8.data()),
+                                              alphaStride);
+        vskRows = vskCreateRowsBuffer(s.w, s.h);
+        for (int y = 0; y < s.h; ++y) std::memcpy(vskGetScanline(vskRows, y), row(y), static_cast<size_t>(s.w) * 4);
+        vskFast = vskCreateFastBuffer(vskRows);
+    }
+
+    const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * scene.w; }
+
+    SDL_Surface* wrap(uint32_t* px) const {
+        return SDL_CreateRGBSurfaceWithFormatFrom(px, scene.w, scene.h, 32, scene.w * 4, SDL_PIXELFORMAT_ARGB8888);
+    }
+};
+
+// The 1024 x 768 target, seen by each library.
+struct Target {
+    std::vector<uint32_t> pixels;
+    SDL_Surface* sdl;
+    pixman_image_t* pixman;
+    vskHandle solid;  // a solid buffer of the same size, the kind a game window draws into
+
+    Target() : pixels(static_cast<size_t>(kTargetW) * kTargetH) {
+        std::mt19937 rng(5);
+        for (uint32_t& p : pixels) p = rng() | 0xFF000000u;
+        solid = vskCreateSolidBuffer(kTargetW, kTargetH);
+        std::memcpy(vskGetScanline(solid, 0), pixels.data(), pixels.size() * 4);
+        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTargetW, kTargetH, 32, kTargetW * 4,
+                                                 SDL_PIXELFORMAT_ARGB8888);
+        pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, pixels.data(), kTargetW * 4);
+    }
+    uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * kTargetW + x; }
+};
+
+Target& target() {
+    static Target t;
+    return t;
+}
+
+constexpr uint32_t kPaint = 0xFF3080F0u;       // mask colour and opaque fill
+constexpr uint32_t kHalfPaint = 0x8040C020u;   // blended fill
+
+pixman_color_t pixmanColour(uint32_t c) {
+    uint32_t p = premultiply(c);
+    auto w = [&](int shift) { return static_cast<uint16_t>(((p >> shift) & 0xFF) * 0x101); };
+    return {w(16), w(8), w(0), w(24)};
+}
+
+using Draw = std::function<void(const Source&, Target&, SDL_Point)>;
+
+// Each row of kernels applied to every source row at one position.
+template <typename RowOp>
+Draw rows(RowOp op) {
+    return [op](const Source& s, Target& t, SDL_Point p) {
+        for (int y = 0; y < s.scene.h; ++y) op(t.at(p.x, p.y + y), s, y);
+    };
+}
+
+Draw sdlBlit(SDL_Surface* Source::*which) {
+    return [which](const Source& s, Target& t, SDL_Point p) {
+        SDL_Rect r{p.x, p.y, s.scene.w, s.scene.h};
+        SDL_BlitSurface(s.*which, nullptr, t.sdl, &r);
+    };
+}
+
+void registerOne(const std::string& name, std::vector<Source>& sources, size_t scene, Draw draw) {
+    benchmark::RegisterBenchmark(name.c_str(), [&sources, scene, draw](benchmark::State& state) {
+        const Source& src = sources[scene];
+        Target& t = target();
+        for (auto _ : state) {
+            for (SDL_Point p : src.scene.positions) draw(src, t, p);
+            benchmark::ClobberMemory();
+        }
+        state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(src.scene.positions.size()) * src.scene.w *
+                                src.scene.h);
+    });
+}
+
+void registerAll(std::vector<Source>& sources) {
+    namespace px = vsk::px;
+    struct Entry {
+        const char* op;
+        const char* impl;
+        Draw draw;
+    };
+    pixman_color_t paint = pixmanColour(kPaint), halfPaint = pixmanColour(kHalfPaint);
+    static pixman_image_t* solidPaint = pixman_image_create_solid_fill(&paint);
+    static pixman_image_t* solidHalf = pixman_image_create_solid_fill(&halfPaint);
+
+    auto colourOf = [](uint32_t c) {
+        tRGBA v;
+        v.rgba = c;
+        return v;
+    };
+    // "vsk": the exports a host calls; "kernel": the span kernels under them, one call a row.
+    const std::vector<Entry> entries = {
+        {"blend", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskRows, p.x, p.y); }},
+        {"blend", "kernel", rows([](uint32_t* d, const Source& s, int y) { px::blendSpan(d, s.row(y), s.scene.w); })},
+        {"blend", "scalar", rows([](uint32_t* d, const Source& s, int y) { px::scalar::blendSpan(d, s.row(y), s.scene.w); })},
+        {"blend", "sdl_blend", sdlBlit(&Source::sdlBlend)},
+        {"blend", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
+        {"blend", "pixman_over",
+         [](const Source& s, Target& t, SDL_Point p) {
+             pixman_image_composite32(PIXMAN_OP_OVER, s.pixmanSrc, nullptr, t.pixman, 0, 0, 0, 0, p.x, p.y, s.scene.w,
+                                      s.scene.h);
+         }},
+
+        {"mask", "vsk",
+         [colourOf](const Source& s, Target& t, SDL_Point p) {
+             vskDrawBufferMask(t.solid, s.vskRows, p.x, p.y, colourOf(kPaint));
+         }},
+        {"mask", "kernel",
+         rows([](uint32_t* d, const Source& s, int y) { px::maskSpan(d, s.row(y), s.scene.w, kPaint); })},
+        {"mask", "scalar",
+         rows([](uint32_t* d, const Source& s, int y) { px::scalar::maskSpan(d, s.row(y), s.scene.w, kPaint); })},
+        {"mask", "pixman_over_a8",
+         [](const Source& s, Target& t, SDL_Point p) {
+             pixman_image_composite32(PIXMAN_OP_OVER, solidPaint, s.pixmanMask, t.pixman, 0, 0, 0, 0, p.x, p.y,
+                                      s.scene.w, s.scene.h);
+         }},
+
+        {"fast", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFast, p.x, p.y); }},
+        {"fast", "kernel",
+         [](const Source& s, Target& t, SDL_Point p) {
+             for (int y = 0; y < s.scene.h; ++y) {
+                 const std::vector<uint8_t>& code = s.fastRows[y];
+                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
+             }
+         }},
+        {"fast", "sdl_colorkey_rle", sdlBlit(&Source::sdlKeyRle)},
+        {"fast", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
+
+        {"fill_opaque", "vsk",
+         [colourOf](const Source& s, Target& t, SDL_Point p) {
+             vskFillRect(t.solid, p.x, p.y, p.x + s.scene.w, p.y + s.scene.h, colourOf(kPaint));
+         }},
+        {"fill_opaque", "kernel",
+         rows([](uint32_t* d, const Source& s, int) { px::fillSpanOpaque(d, s.scene.w, kPaint); })},
+        {"fill_opaque", "scalar",
+         rows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanOpaque(d, s.scene.w, kPaint); })},
+        {"fill_opaque", "pixman_fill",
+         [](const Source& s, Target& t, SDL_Point p) {
+             pixman_fill(t.pixels.data(), kTargetW, 32, p.x, p.y, s.scene.w, s.scene.h, kPaint);
+         }},
+        {"fill_opaque", "sdl_fillrect",
+         [](const Source& s, Target& t, SDL_Point p) {
+             SDL_Rect r{p.x, p.y, s.scene.w, s.scene.h};
+             SDL_FillRect(t.sdl, &r, kPaint);
+         }},
+
+        {"fill_blend", "vsk",
+         [colourOf](const Source& s, Target& t, SDL_Point p) {
+             vskFillRect(t.solid, p.x, p.y, p.x + s.scene.w, p.y + s.scene.h, colourOf(kHalfPaint));
+         }},
+        {"fill_blend", "kernel",
+         rows([](uint32_t* d, const Source& s, int) { px::fillSpanBlend(d, s.scene.w, kHalfPaint); })},
+        {"fill_blend", "scalar",
+         rows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanBlend(d, s.scene.w, kHalfPaint); })},
+        {"fill_blend", "pixman_over",
+         [](const Source& s, Target& t, SDL_Point p) {
+             pixman_image_composite32(PIXMAN_OP_OVER, solidHalf, nullptr, t.pixman, 0, 0, 0, 0, p.x, p.y, s.scene.w,
+                                      s.scene.h);
+         }},
+
+        {"copy", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskCopyBuffer(t.solid, s.vskRows, p.x, p.y); }},
+        {"copy", "kernel", rows([](uint32_t* d, const Source& s, int y) { px::copySpan(d, s.row(y), s.scene.w); })},
+        {"copy", "memcpy",
+         rows([](uint32_t* d, const Source& s, int y) { std::memcpy(d, s.row(y), static_cast<size_t>(s.scene.w) * 4); })},
+        {"copy", "sdl_blit", sdlBlit(&Source::sdlCopy)},
+    };
+    for (const Entry& e : entries)
+        for (size_t i = 0; i < sources.size(); ++i)
+            registerOne(std::string(e.op) + "/" + sources[i].scene.name + "/" + e.impl, sources, i, e.draw);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    static const std::vector<Scene> scenes = makeScenes();
+    static std::vector<Source> sources;
+    sources.reserve(scenes.size());
+    for (const Scene& s : scenes) sources.emplace_back(s);
+    registerAll(sources);
+
+    // Short runs by default; an explicit --benchmark_min_time wins.
+    std::vector<char*> args(argv, argv + argc);
+    static char quick[] = "--benchmark_min_time=0.05";
+    bool hasMinTime = false;
+    for (int i = 1; i < argc; ++i) hasMinTime |= std::strncmp(argv[i], "--benchmark_min_time", 20) == 0;
+    if (!hasMinTime) args.insert(args.begin() + 1, quick);
+    int n = static_cast<int>(args.size());
+    benchmark::Initialize(&n, args.data());
+    benchmark::AddCustomContext("vsk kernels", vsk::px::activeVariant());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

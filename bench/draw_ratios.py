@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""Runs bench_draw once and prints how many times faster vsk is than each other implementation.
+
+    bench/draw_ratios.py build/<tree>/bin/bench_draw [-v] [extra benchmark flags]
+
+-v also lists the best time of every benchmark.
+
+Every benchmark runs several times, interleaved at random, and the best time of each counts, so
+a busy machine disturbs the ratios less. A ratio above 1 means vsk is faster.
+"""
+import collections
+import json
+import subprocess
+import sys
+
+ALL = ("sprite32", "src256", "src1024x768")
+BIG = ("src256", "src1024x768")
+# (op, the other implementation, {scene: target ratio}); no targets: for information only.
+TARGETS = [
+    ("blend", "sdl_blend", dict.fromkeys(BIG, 4.0)),
+    ("blend", "pixman_over", {"sprite32": 1.4, "src256": 1.6, "src1024x768": 1.6}),
+    ("blend", "sdl_blend_rle", {}), ("blend", "scalar", {}),
+    ("mask", "pixman_over_a8", dict.fromkeys(ALL, 1.6)), ("mask", "scalar", {}),
+    ("fast", "sdl_colorkey_rle", dict.fromkeys(ALL, 1.1)), ("fast", "sdl_blend_rle", {}),
+    ("fill_opaque", "pixman_fill", dict.fromkeys(ALL, 1.1)), ("fill_opaque", "sdl_fillrect", {}),
+    ("fill_blend", "pixman_over", dict.fromkeys(ALL, 1.6)), ("fill_blend", "scalar", {}),
+    ("copy", "memcpy", dict.fromkeys(ALL, 0.95)), ("copy", "sdl_blit", {}),
+]
+SCENES = ["sprite32", "src256", "src1024x768"]
+
+
+def main():
+    if len(sys.argv) < 2:
+        sys.exit(__doc__)
+    extra = [a for a in sys.argv[2:] if a != "-v"]
+    cmd = [sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
+           "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"] + extra
+    result = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
+    best = collections.defaultdict(lambda: float("inf"))
+    for b in result["benchmarks"]:
+        if b.get("run_type") == "iteration":
+            best[b["run_name"]] = min(best[b["run_name"]], b["real_time"])
+
+    print("ratio = other's time / ours; ! marks a missed target\n")
+    print(f"{'op':12} {'vs':18} {'ours':7} " + " ".join(f"{s:>12}" for s in SCENES) + "   targets")
+    for op, other, targets in TARGETS:
+        for ours in ("vsk", "kernel"):
+            cells = []
+            for scene in SCENES:
+                mine, theirs = best.get(f"{op}/{scene}/{ours}"), best.get(f"{op}/{scene}/{other}")
+                if mine is None or theirs is None:
+                    cells.append(f"{'-':>12}")
+                    continue
+                ratio = theirs / mine
+                missed = scene in targets and ratio < targets[scene]
+                cells.append(f"{ratio:11.2f}{'!' if missed else ' '}")
+            if all(c.strip() == "-" for c in cells):
+                continue
+            goal = " ".join(f"{targets[s]}" if s in targets else "-" for s in SCENES) if targets else ""
+            print(f"{op:12} {other:18} {ours:7} " + " ".join(cells) + "   " + goal)
+    if "-v" in sys.argv:
+        print()
+        for name, t in sorted(best.items()):
+            print(f"{name:45} {t / 1000:10.1f} us")
+
+if __name__ == "__main__":
+    main()
