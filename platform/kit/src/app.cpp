@@ -61,8 +61,15 @@ bool App::runFrame() {
   pollEvents();
   timers_.run(harness_->nowMs());
   if (frame_) frame_();
-  if (window_.renderer()) harness_->endFrame(window_.renderer());
-  else harness_->endFrameGL(window_.width(), window_.height());
+  // The screenshot is taken before presenting, when the back buffer still holds the frame:
+  // on the harness's last frame, or on the frame the program decided to quit.
+  if (window_.renderer()) {
+    if (quitting_) harness_->finish(window_.renderer());
+    else harness_->endFrame(window_.renderer());
+  } else {
+    if (quitting_) harness_->finishGL(window_.width(), window_.height());
+    else harness_->endFrameGL(window_.width(), window_.height());
+  }
   window_.present();
   harness_->nextFrame();
   if (!harness_->virtualTime()) pace();

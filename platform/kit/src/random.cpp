@@ -1,6 +1,7 @@
 #include <kit/random.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <utility>
 
 namespace kit::random {
@@ -27,10 +28,12 @@ State& state() {
 void seed(uint32_t value) {
   state().seed = value;
   state().engine.seed(value);
+  std::srand(value); // code that still calls rand() repeats too
 }
 
 uint32_t seedFromClock() {
   State::seedFromClockInto(state());
+  std::srand(state().seed);
   return state().seed;
 }
 

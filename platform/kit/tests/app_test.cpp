@@ -120,3 +120,23 @@ TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(App, QuittingEarlySavesTheFrameItQuitOn) {
+  std::string shot = temp("early.png");
+  const char* argv[] = {"app", "--frames", "50", "--screenshot", shot.c_str()};
+  kit::App app(5, argv, {.window = {.width = 8, .height = 8}});
+  ASSERT_TRUE(app.ok()) << app.error();
+  app.onFrame([&] {
+    app.window().clear({static_cast<Uint8>(10 * app.frame()), 0, 0, 255});
+    if (app.frame() == 4) app.quit();
+  });
+  EXPECT_EQ(app.run(), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_FALSE(image.empty()) << kit::lastImageError();
+  EXPECT_EQ(image.at(0, 0), 0xFF280000u);
+  fs::remove(shot);
+}
+
+} // namespace

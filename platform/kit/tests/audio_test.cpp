@@ -101,4 +101,39 @@ TEST_F(AudioTest, SamplesOverlapAndReachTheOutput) {
   EXPECT_GT(loud, 100);
 }
 
+TEST_F(AudioTest, MusicLoopsUntilStoppedOrPlaysItsCount) {
+  fs::path output = dir_ / "music.raw";
+  setenv("SDL_AUDIODRIVER", "disk", 1);
+  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
+  setenv("SDL_DISKAUDIODELAY", "1", 1); // far faster than real time
+  kit::Audio audio;
+  ASSERT_TRUE(audio.open()) << SDL_GetError();
+  kit::Music tone = audio.loadMusic(dir_ / "TONE.wav");
+  ASSERT_TRUE(tone.music()) << SDL_GetError();
+  auto outputBytes = [&] {
+    std::error_code ec;
+    auto size = fs::file_size(output, ec);
+    return ec ? 0 : size;
+  };
+  auto waitFor = [](auto condition) {
+    for (int i = 0; i < 500 && !condition(); ++i) SDL_Delay(10);
+    return condition();
+  };
+  // 44.1 kHz stereo 16-bit: 300 ms of tone are about 53 kB of output.
+  const uintmax_t toneBytes = 44100 * 4 * 3 / 10;
+  audio.playMusic(tone, -1);
+  uintmax_t start = outputBytes();
+  ASSERT_TRUE(waitFor([&] { return outputBytes() > start + 4 * toneBytes; }));
+  EXPECT_TRUE(audio.musicPlaying());
+  audio.pauseMusic(true);
+  EXPECT_FALSE(audio.musicPlaying());
+  audio.pauseMusic(false);
+  EXPECT_TRUE(audio.musicPlaying());
+  audio.stopMusic();
+  EXPECT_FALSE(audio.musicPlaying());
+  audio.playMusic(tone, 1);
+  EXPECT_TRUE(audio.musicPlaying());
+  EXPECT_TRUE(waitFor([&] { return !audio.musicPlaying(); }));
+}
+
 } // namespace

@@ -8,7 +8,7 @@
 
 namespace kit::random {
 
-void seed(uint32_t value);
+void seed(uint32_t value); // also seeds std::rand
 // Seeds from the clock and returns the seed used.
 uint32_t seedFromClock();
 uint32_t currentSeed();
