@@ -50,6 +50,7 @@ void StateLog::Line(const std::string& text) {
 
 StateLog::~StateLog() {
   if (out_) std::fclose(out_);
+  out_ = nullptr;
 }
 
 // ---- The form ----
@@ -68,15 +69,14 @@ TMainForm::TMainForm(bool seedFromClock, const std::filesystem::path& stateFile)
   Color = vcl::clBtnFace;
   BuildControls();
   OnCreate = [this](vcl::TObject* s) { FormCreate(s); };
-  OnDestroy = [this](vcl::TObject* s) { FormDestroy(s); };
 }
 
 TMainForm::~TMainForm() {
+  // The form library runs OnDestroy from its own destructor, when this part of the object is
+  // gone already: run it here, while the form's fields and components still stand.
+  OnDestroy = nullptr;
+  FormDestroy(this);
   SetOutside(nullptr);
-  Sprites().Clear();
-  views_.clear();
-  delete FieldBitmap;
-  FieldBitmap = nullptr;
 }
 
 void TMainForm::BuildControls() {

@@ -1,0 +1,91 @@
+// The whole program under the harness: a scripted player starts the game, plays level 1 with
+// the order buttons until the round is won or lost, and reaches the level screen.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Point {
+  int x, y;
+};
+
+// Button centres in window pixels: the panels stand at x = 512.
+constexpr Point kStart{512 + 32 + 56, 32 + 24};
+constexpr Point kLevelStart{512 + 32 + 56, 104 + 24};
+constexpr Point kSpeedBarRightEnd{512 + 8 + 148, 355 + 16};
+constexpr Point kUp{512 + 64 + 24, 16 + 24};
+constexpr Point kLeft{512 + 16 + 24, 64 + 24};
+constexpr Point kRight{512 + 112 + 24, 64 + 24};
+constexpr Point kFire{512 + 40 + 50, 176 + 24};
+constexpr Point kTurnL{512 + 32 + 24, 296 + 24};
+constexpr Point kTurnR{512 + 96 + 24, 296 + 24};
+
+std::string Click(long frame, Point p) {
+  return std::to_string(frame) + " click left " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+}
+
+std::vector<std::string> ReadLines(const fs::path& file) {
+  std::ifstream in(file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
+
+TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
+  const char* root = std::getenv("VSK_DATA_ROOT");
+  ASSERT_NE(root, nullptr);
+  const fs::path data = fs::path(root) / "tanks";
+  const fs::path work = fs::temp_directory_path() / "tanks_game_run";
+  fs::remove_all(work);
+  fs::create_directories(work);
+
+  // Start, top speed, level start; then orders at the pace of the turns: drive into the
+  // enemy's columns, face up and fire, and keep weaving.
+  std::string script = Click(2, kStart) + Click(6, kSpeedBarRightEnd) + Click(10, kLevelStart);
+  const Point cycle[] = {kRight, kTurnL, kFire, kFire, kLeft, kTurnR, kFire, kUp, kFire, kFire, kLeft, kTurnR, kFire};
+  // An order is given on the release, a frame after the press; six frames of 8 ticks leave
+  // more than the 33 ticks of a turn before the next press.
+  long frame = 20;
+  for (int i = 0; i < 300; ++i, frame += 6) script += Click(frame, cycle[i % std::size(cycle)]);
+  std::ofstream(work / "play.txt") << script;
+
+  const std::string command = std::string(TANKS_PROGRAM) + " --data " + data.string() + " --seed 7 --frames " +
+                              std::to_string(frame + 60) + " --frame-ms 40 --script " + (work / "play.txt").string() +
+                              " --screenshot " + (work / "end.png").string() + " --state " +
+                              (work / "state.txt").string() + " > " + (work / "out.txt").string() + " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << command;
+
+  const auto lines = ReadLines(work / "state.txt");
+  ASSERT_FALSE(lines.empty());
+  size_t battle = lines.size(), round = lines.size(), after = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (battle == lines.size() && StartsWith(lines[i], "screen 2 level 1 ")) battle = i;
+    if (battle < i && round == lines.size() && StartsWith(lines[i], "round ") &&
+        (lines[i].find(" won 1") != std::string::npos || lines[i].find(" lost 1") != std::string::npos))
+      round = i;
+    if (round < i && after == lines.size() && StartsWith(lines[i], "screen 1 ")) after = i;
+  }
+  ASSERT_LT(battle, lines.size()) << "the battle never started";
+  ASSERT_LT(round, lines.size()) << "the round never ended";
+  ASSERT_LT(after, lines.size()) << "the level screen never came";
+  const bool won = lines[round].find(" won 1") != std::string::npos;
+  EXPECT_TRUE(StartsWith(lines[after], won ? "screen 1 level 2 " : "screen 1 level 1 ")) << lines[after];
+  // Orders came between the start and the end of the round, and the end was shown at a turn end.
+  int orders = 0;
+  for (size_t i = battle; i < after; ++i) orders += StartsWith(lines[i], "order ");
+  EXPECT_GT(orders, 0);
+  EXPECT_TRUE(fs::exists(work / "end.png"));
+  EXPECT_GT(fs::file_size(work / "end.png"), 1000u);
+}
+
+}  // namespace
