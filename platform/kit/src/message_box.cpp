@@ -57,4 +57,20 @@ void showMessage(std::string_view title, std::string_view text, MessageKind kind
   std::fflush(stderr);
 }
 
+bool confirm(std::string_view title, std::string_view text, bool headlessAnswer) {
+  std::string t(title), m(text);
+  if (messageBoxesAvailable()) {
+    const SDL_MessageBoxButtonData buttons[] = {
+        {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, 0, "No"},
+        {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, 1, "Yes"},
+    };
+    SDL_MessageBoxData box{SDL_MESSAGEBOX_INFORMATION, nullptr, t.c_str(), m.c_str(), 2, buttons, nullptr};
+    int chosen = -1;
+    if (SDL_ShowMessageBox(&box, &chosen) == 0) return chosen == 1;
+  }
+  std::fprintf(stderr, "[question] %s: %s -> %s\n", t.c_str(), m.c_str(), headlessAnswer ? "yes" : "no");
+  std::fflush(stderr);
+  return headlessAnswer;
+}
+
 } // namespace kit

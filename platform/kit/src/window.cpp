@@ -51,6 +51,9 @@ bool Window::open(const WindowOptions& options) {
 }
 
 void Window::close() {
+  if (frame_) SDL_DestroyTexture(frame_);
+  frame_ = nullptr;
+  frameWidth_ = frameHeight_ = 0;
   if (renderer_) SDL_DestroyRenderer(renderer_);
   if (gl_) SDL_GL_DeleteContext(gl_);
   if (window_) SDL_DestroyWindow(window_);
@@ -63,6 +66,24 @@ void Window::close() {
 
 void Window::setTitle(const std::string& utf8Title) {
   if (window_) SDL_SetWindowTitle(window_, utf8Title.c_str());
+}
+
+void Window::setFullscreen(bool on) {
+  if (window_) SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+}
+
+bool Window::blit(const uint32_t* argb, int width, int height, int pitchBytes) {
+  if (!renderer_ || !argb || width <= 0 || height <= 0) return false;
+  if (!frame_ || frameWidth_ != width || frameHeight_ != height) {
+    if (frame_) SDL_DestroyTexture(frame_);
+    frame_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height);
+    if (!frame_) return false;
+    frameWidth_ = width;
+    frameHeight_ = height;
+  }
+  if (SDL_UpdateTexture(frame_, nullptr, argb, pitchBytes) != 0) return false;
+  SDL_SetRenderTarget(renderer_, nullptr);
+  return SDL_RenderCopy(renderer_, frame_, nullptr, nullptr) == 0;
 }
 
 void Window::clear(SDL_Color color) {

@@ -140,3 +140,24 @@ TEST(App, QuittingEarlySavesTheFrameItQuitOn) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(App, SoftwareFramesBlitScaledToTheWindow) {
+  std::string shot = temp("blit.png");
+  const char* argv[] = {"app", "--frames", "1", "--screenshot", shot.c_str()};
+  kit::App app(5, argv, {.window = {.width = 8, .height = 4}});
+  ASSERT_TRUE(app.ok()) << app.error();
+  // A 2 x 1 frame: left half green, right half blue once stretched.
+  const uint32_t frame[2] = {0xFF00FF00, 0xFF0000FF};
+  app.onFrame([&] { EXPECT_TRUE(app.window().blit(frame, 2, 1, 8)); });
+  EXPECT_EQ(app.run(), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 8);
+  EXPECT_EQ(image.at(1, 3), 0xFF00FF00u);
+  EXPECT_EQ(image.at(6, 0), 0xFF0000FFu);
+  EXPECT_FALSE(app.window().blit(nullptr, 2, 1, 8));
+  fs::remove(shot);
+}
+
+} // namespace

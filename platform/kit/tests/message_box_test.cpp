@@ -17,3 +17,11 @@ TEST(MessageBox, SwitchedOffMeansNoBoxEvenWithADisplay) {
   EXPECT_FALSE(kit::messageBoxesAvailable());
   kit::setMessageBoxesEnabled(true);
 }
+
+TEST(MessageBox, QuestionsWithoutDisplayTakeTheHeadlessAnswer) {
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(kit::confirm("Exit", "Выйти?", false));
+  EXPECT_TRUE(kit::confirm("Exit", "Выйти?"));
+  std::string out = testing::internal::GetCapturedStderr();
+  EXPECT_NE(out.find("Exit: Выйти? -> no"), std::string::npos) << out;
+}

@@ -12,6 +12,9 @@ enum class MessageKind { Info, Warning, Error };
 // title and text are UTF-8.
 void showMessage(std::string_view title, std::string_view text, MessageKind kind = MessageKind::Info);
 
+// A Yes/No question. Without a display it is printed and answered with headlessAnswer.
+bool confirm(std::string_view title, std::string_view text, bool headlessAnswer = true);
+
 // True when showMessage would open a box.
 bool messageBoxesAvailable();
 void setMessageBoxesEnabled(bool enabled);

@@ -6,6 +6,7 @@
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <cstdint>
 #include <string>
 
 namespace kit {
@@ -42,7 +43,12 @@ class Window {
   int height() const { return options_.height; }
   void setTitle(const std::string& utf8Title);
 
+  void setFullscreen(bool on); // desktop-sized; the drawing keeps its own size, scaled
+
   void clear(SDL_Color color);
+  // Copies a software-drawn frame (ARGB8888, pitchBytes per row) to the whole window, scaled
+  // to it; the texture it goes through is kept for the next frame.
+  bool blit(const uint32_t* argb, int width, int height, int pitchBytes);
   // Presents the renderer's frame or swaps the OpenGL buffers.
   void present();
 
@@ -51,6 +57,8 @@ class Window {
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_GLContext gl_ = nullptr;
+  SDL_Texture* frame_ = nullptr;
+  int frameWidth_ = 0, frameHeight_ = 0;
   bool initedVideo_ = false;
 };
 
