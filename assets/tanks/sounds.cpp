@@ -71,31 +71,34 @@ Sound engine() {
   return s;
 }
 
-// The cannon: a crack, a deep boom falling in pitch, a blast of noise closing down, and a late
-// echo from the field.
+// The cannon: a crack, a deep boom falling in pitch, a blast of noise closing down and a short
+// slap back from the field. Kept under the 0.66 s of a turn at the normal speed: the game drops a
+// shot asked for while the last one still plays, so a longer tail would silence the next volley.
 Sound cannon() {
-  Sound s = Sound::silence(1.6, kRate);
+  constexpr double kLength = 0.62;
+  Sound s = Sound::silence(kLength, kRate);
   Sound crack = noise(0.03, kRate, 21);
   highPass(crack, 1500);
   decay(crack, 0.006);
   mixInto(s, crack, 0.0, 0.9f);
 
-  Sound boom = tone(Waveform::Sine, Sweep{140, 38, true}, 0.7, kRate);
-  decay(boom, 0.18);
+  Sound boom = tone(Waveform::Sine, Sweep{140, 40, true}, 0.5, kRate);
+  decay(boom, 0.12);
   mixInto(s, boom, 0.0, 1.0f);
 
-  Sound blast = noise(1.2, kRate, 22);
-  lowPass(blast, Sweep{5000, 200, true});
-  lowPass(blast, Sweep{5000, 200, true});
-  decay(blast, 0.22);
+  Sound blast = noise(0.55, kRate, 22);
+  lowPass(blast, Sweep{5000, 250, true});
+  lowPass(blast, Sweep{5000, 250, true});
+  decay(blast, 0.12);
   mixInto(s, blast, 0.003, 1.2f);
 
   Sound echo = blast;
   lowPass(echo, 600);
-  mixInto(s, echo, 0.24, 0.3f);
+  mixInto(s, echo, 0.16, 0.25f);
 
+  s.samples.resize(static_cast<size_t>(kLength * kRate));
   saturate(s, 2.0f);
-  fadeOut(s, 0.4);
+  fadeOut(s, 0.25);
   normalize(s, 0.95f);
   return s;
 }

@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 #include <xmp.h>
 
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -79,10 +82,12 @@ TEST_F(TankSounds, EngineIsALowRumbleThatLoopsWithoutASeam) {
 }
 
 TEST_F(TankSounds, ShotAndExplosionHitHardAndDieAway) {
+  // The shot must end within a turn at the normal speed (33 ticks of 20 ms): the game drops a
+  // shot asked for while its slot still plays.
   struct Case {
     const char* file;
     double minSeconds, maxSeconds;
-  } cases[] = {{"2.wav", 0.5, 2.5}, {"3.wav", 1.0, 4.0}};
+  } cases[] = {{"2.wav", 0.3, 0.66}, {"3.wav", 1.0, 4.0}};
   for (const Case& c : cases) {
     const std::vector<float> s = load(c.file);
     ASSERT_FALSE(s.empty()) << c.file;
@@ -185,7 +190,21 @@ TEST(TankMusic, EveryTuneIsARealModuleThatLoopsAfterHalfAMinuteOrMore) {
   EXPECT_EQ(distinct.size(), 5u);
 }
 
-TEST_F(TankSounds, SdlMixerLoadsEveryTuneAsMusic) {
+namespace {
+std::atomic<double> mixedEnergy{0};
+std::atomic<long> mixedSamples{0};
+
+void measureMix(void*, Uint8* stream, int len) {
+  const auto* pcm = reinterpret_cast<const int16_t*>(stream);
+  double sum = 0;
+  for (int i = 0; i < len / 2; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
+  mixedEnergy = mixedEnergy + sum;
+  mixedSamples += len / 2;
+}
+}  // namespace
+
+// As the game plays them: SDL_mixer's module decoder, looping, heard after its mixing.
+TEST_F(TankSounds, SdlMixerPlaysEveryTune) {
   for (int n = 0; n <= 4; ++n) {
     const auto file = soundDir() / (std::to_string(n) + ".xm");
     Mix_Music* music = Mix_LoadMUS(file.c_str());
@@ -194,6 +213,18 @@ TEST_F(TankSounds, SdlMixerLoadsEveryTuneAsMusic) {
     const double length = Mix_MusicDuration(music);
     EXPECT_GE(length, 30.0) << n;
     EXPECT_LE(length, 90.0) << n;
+
+    mixedEnergy = 0;
+    mixedSamples = 0;
+    Mix_SetPostMix(&measureMix, nullptr);
+    ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (mixedSamples < 44100 && std::chrono::steady_clock::now() < deadline)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltMusic();
     Mix_FreeMusic(music);
+    ASSERT_GE(mixedSamples.load(), 44100) << "the audio device did not run";
+    EXPECT_GT(std::sqrt(mixedEnergy / mixedSamples) / 32768.0, 0.02) << n;
   }
 }
