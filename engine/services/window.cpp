@@ -1,5 +1,6 @@
 #include "services/window.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <mutex>
@@ -155,8 +156,8 @@ void GameWindow::present() {
 }
 
 SDL_Point GameWindow::toBuffer(int x, int y) const {
-  int bw = textureWidth_, bh = textureHeight_;
-  if (bw == 0 || bh == 0) {
+  int bw = 0, bh = 0;
+  {
     std::lock_guard guard(objectTableLock());
     if (auto* buffer = dynamic_cast<TCustomBuffer*>(lookUp(backBuffer_))) {
       bw = buffer->fWidth;
@@ -178,8 +179,11 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   // A quit request left over from an earlier window (a dialog closed before this one opened)
   // is not meant for this window.
   SDL_FlushEvent(SDL_QUIT);
-  int clientWidth = std::max(1, mode.doubleSize ? 2 * width : width);
-  int clientHeight = std::max(1, mode.doubleSize ? 2 * height : height);
+  auto clientSize = [&](int32_t size) {
+    return int(std::clamp<int64_t>(mode.doubleSize ? int64_t(size) * 2 : size, 1, 1 << 20));
+  };
+  int clientWidth = clientSize(width);
+  int clientHeight = clientSize(height);
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                         clientHeight, sdlFlagsFor(mode));
   if (!window) {
@@ -187,6 +191,8 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
     failCreation();
   }
   if (mode.fullScreen) {
+    // Losing the focus gives the desktop its own mode back; regaining it switches again.
+    SDL_SetHintWithPriority(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "1", SDL_HINT_DEFAULT);
     SDL_DisplayMode wanted{0, clientWidth, clientHeight, 0, nullptr};
     SDL_SetWindowDisplayMode(window, &wanted);
   }

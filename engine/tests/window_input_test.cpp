@@ -425,6 +425,16 @@ TEST_F(WindowTest, ASecondWindowReplacesTheFirst) {
   EXPECT_EQ(size[1], 16);
 }
 
+TEST_F(WindowTest, SizesWithoutABackBufferStillGiveAWindow) {
+  for (auto [w, h] : {std::pair{0, 0}, {-5, 10}, {10, -5}}) {
+    ASSERT_NE(open(w, h, 1 + 4), nullptr);
+    button(SDL_BUTTON_LEFT, true, 3, 4);
+    vskFlipWindow(); // nothing to show, quietly
+    ASSERT_EQ(gRec.mice.size(), 1u);
+    EXPECT_NE(vskWindow(), nullptr);
+  }
+}
+
 TEST_F(WindowTest, TheAboutKeysOpenTheAboutBox) {
   static void* aboutWindow = nullptr;
   vsk::uiForward().about = [](void* window) { aboutWindow = window; };
