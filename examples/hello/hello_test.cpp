@@ -71,6 +71,7 @@ TEST_F(HelloTest, ArrowKeysFromTheScriptMoveTheSquare) {
   EXPECT_TRUE(isSquare(image.at(88, 124)));
   EXPECT_TRUE(isSquare(image.at(119, 155)));
   EXPECT_TRUE(isSquare(image.at(104, 140)));
+  EXPECT_FALSE(isSquare(image.at(104, 129))); // the highlight stripe
   EXPECT_FALSE(isSquare(image.at(87, 140)));
   EXPECT_FALSE(isSquare(image.at(104, 123)));
   EXPECT_FALSE(isSquare(image.at(120, 140)));

@@ -62,10 +62,11 @@ int main(int argc, char** argv) {
   app.onFrame([&] {
     SDL_Renderer* r = app.renderer();
     drawBackground(r);
-    // The square: an orange body with a soft additive glow around it.
+    // The square: a multiplied drop shadow, an orange body and an additive highlight stripe.
     auto x = static_cast<float>(world.x), y = static_cast<float>(world.y);
-    kit::fillRect(r, {x - 4, y - 4, kSquare + 8, kSquare + 8}, {120, 60, 0, 255}, kit::Blend::Additive);
+    kit::fillRect(r, {x + 5, y + 5, kSquare, kSquare}, {90, 90, 120, 255}, kit::Blend::Multiply);
     kit::fillRect(r, {x, y, kSquare, kSquare}, {255, 150, 30, 255});
+    kit::fillRect(r, {x + 4, y + 4, kSquare - 8, 4}, {0, 70, 60, 255}, kit::Blend::Additive);
     font.draw(r, "Привет! Seconds: " + std::to_string(world.seconds), 8, 8, {255, 255, 255, 255});
   });
   return app.run();
