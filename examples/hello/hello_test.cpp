@@ -15,6 +15,10 @@
 
 namespace fs = std::filesystem;
 
+#ifdef HELLO_ON_DISPLAY
+#define HelloTest HelloOnDisplayTest // test names must differ from the headless ones
+#endif
+
 namespace {
 
 class HelloTest : public ::testing::Test {
@@ -33,10 +37,16 @@ class HelloTest : public ::testing::Test {
   }
 
   // The exit code; the program's stderr goes to errors_.
+  // Under the display label the program gets the X server of xvfb-run; otherwise SDL's dummy
+  // drivers.
   int run(const std::string& args) {
     fs::path log = dir_ / "stderr.txt";
-    std::string command = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '" HELLO_BINARY "' " + args + " 2>'" +
-                          log.string() + "'";
+#ifdef HELLO_ON_DISPLAY
+    std::string drivers = "SDL_AUDIODRIVER=dummy ";
+#else
+    std::string drivers = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
+#endif
+    std::string command = drivers + "'" HELLO_BINARY "' " + args + " 2>'" + log.string() + "'";
     int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
