@@ -98,6 +98,20 @@ TEST_F(MixerTest, PlayFromZeroRestartsACopyThatStillPlays) {
   EXPECT_TRUE(reachesMode("b", "stopped", std::chrono::seconds(5)));
 }
 
+TEST_F(MixerTest, WithoutASoundCardEverythingWorksSilently) {
+  std::string saved = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
+  setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  EXPECT_EQ(open("blip.wav", "waveaudio", "quiet"), kOk);
+  EXPECT_EQ(sendString("play quiet from 0"), kOk);
+  EXPECT_EQ(status("quiet", "mode"), "playing");
+  EXPECT_TRUE(reachesMode("quiet", "stopped", std::chrono::seconds(5)));
+  EXPECT_EQ(sendString("close quiet"), kOk);
+  if (saved.empty())
+    unsetenv("SDL_AUDIODRIVER");
+  else
+    setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+}
+
 TEST_F(MixerTest, PauseAndResume) {
   ASSERT_EQ(open("long.wav", "waveaudio", "p"), kOk);
   ASSERT_EQ(sendString("play p from 0"), kOk);
