@@ -498,6 +498,28 @@ TEST_F(NetEvents, ClientDeletedInsideItsOwnCallback) {
   vskDeleteObject(s);
 }
 
+class NetClientPeerLeaves : public NetEvents, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(NetClientPeerLeaves, ConnectionEndsAndReleasesItsHandle) {
+  const bool withReset = GetParam();
+  Listener listener;
+  vskHandle c = vskCreateConnection("127.0.0.1", listener.port, clientCallback);
+  ASSERT_NE(c, 0u);
+  Peer peer = listener.accept();
+  ASSERT_TRUE(peer.send("hello"));
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_RECEIVED, c));
+  EXPECT_EQ(vskNetSend(c, "hi", 2), VSK_TRUE);
+  EXPECT_EQ(peer.receive(2), "hi");
+  withReset ? peer.reset() : peer.close();
+  ASSERT_TRUE(client.waitForEvent(VSK_CONNECTION_CLOSED, c));
+  EXPECT_TRUE(eventually([&] { return !vskIsValidHandle(c); }));
+  EXPECT_EQ(client.codesFor(c), (Codes{VSK_CONNECTION_CONNECTED, VSK_CONNECTION_RECEIVED, VSK_CONNECTION_CLOSED}));
+  EXPECT_EQ(client.snapshot()[1].bytes, "hello");
+}
+
+INSTANTIATE_TEST_SUITE_P(Net, NetClientPeerLeaves, ::testing::Bool(),
+                         [](const auto& info) { return std::string(info.param ? "Reset" : "Close"); });
+
 TEST_F(NetEvents, RefusedConnectionReportsCloseForAReleasedHandle) {
   vskHandle c = vskCreateConnection("127.0.0.1", refusingPort(), clientCallback);
   EXPECT_EQ(c, 0u);

@@ -125,6 +125,24 @@ struct Peer {
   }
 };
 
+// A plain listening socket on loopback, for the library's client to talk to.
+struct Listener {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  uint16_t port = 0;
+  Listener() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 16);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+  }
+  ~Listener() { ::close(fd); }
+  Peer accept() const { return Peer(::accept4(fd, nullptr, nullptr, SOCK_CLOEXEC)); }
+};
+
 // A port that nothing listens on: bound to a socket that is closed again.
 inline uint16_t refusingPort() {
   int fd = ::socket(AF_INET, SOCK_STREAM, 0);
