@@ -112,19 +112,21 @@ constexpr Side kComputer{"#a8402c", "#4e180e", "#c75a40", "#f0b090", "#1a1a1a"};
 constexpr int kTankFrame = 40;
 constexpr int kTrackFrames = 4;
 
+Image tankPicture(const std::string& svg, const Side& side, double linkShift, int size) {
+  return assets::renderSvg(fill(svg, {{"HULL", side.hull},
+                                      {"HULL_DARK", side.hullDark},
+                                      {"TURRET", side.turret},
+                                      {"TRIM", side.trim},
+                                      {"MARK", side.mark},
+                                      {"TREAD", number(linkShift)}}),
+                           size, size);
+}
+
 std::vector<Image> tankFrames(const std::string& svg, const Side& side, int linkPitch) {
   std::vector<Image> frames;
-  for (int f = 0; f < kTrackFrames; ++f) {
-    // The top run of a track moves forward as the tank drives: the links step toward the gun.
-    const double shift = -static_cast<double>(f) * linkPitch / kTrackFrames;
-    frames.push_back(assets::renderSvg(fill(svg, {{"HULL", side.hull},
-                                                  {"HULL_DARK", side.hullDark},
-                                                  {"TURRET", side.turret},
-                                                  {"TRIM", side.trim},
-                                                  {"MARK", side.mark},
-                                                  {"TREAD", number(shift)}}),
-                                       kTankFrame, kTankFrame));
-  }
+  // The top run of a track moves forward as the tank drives: the links step toward the gun.
+  for (int f = 0; f < kTrackFrames; ++f)
+    frames.push_back(tankPicture(svg, side, -static_cast<double>(f) * linkPitch / kTrackFrames, kTankFrame));
   return frames;
 }
 
@@ -244,19 +246,19 @@ Image groundPatch(int n) {
   };
   switch (n) {
     case 1:  // a thick tuft of grass
-      blob({78, 160, 28, 255}, 9, 0.5f, 0.2f);
-      grassBlades(img, rnd, 18, 7);
+      blob({82, 166, 28, 255}, 7, 0.5f, 0.2f);
+      grassBlades(img, rnd, 14, 6);
       break;
     case 2:  // bare earth with a rim of grass
-      blob({126, 92, 52, 255}, 9.5f, 0.7f, 0.45f);
-      for (int i = 0; i < 5; ++i)
-        assets::fillCircle(img, {static_cast<float>(rnd.uniform(11, 21)), static_cast<float>(rnd.uniform(11, 21))},
+      blob({126, 92, 52, 255}, 7.5f, 0.7f, 0.45f);
+      for (int i = 0; i < 4; ++i)
+        assets::fillCircle(img, {static_cast<float>(rnd.uniform(12, 20)), static_cast<float>(rnd.uniform(12, 20))},
                            0.9f, {92, 66, 40, 255});
       grassBlades(img, rnd, 6, 9);
       break;
     case 3:  // a spot of sand
-      blob({214, 192, 126, 255}, 10, 0.6f, 0.25f);
-      blob({196, 172, 108, 255}, 5, 0.9f, 0.3f);
+      blob({214, 192, 126, 255}, 7.5f, 0.6f, 0.25f);
+      blob({196, 172, 108, 255}, 3.5f, 0.9f, 0.3f);
       break;
     case 4:  // wild flowers among the blades
       grassBlades(img, rnd, 10, 8);
@@ -357,13 +359,15 @@ Image windowIcon(const Image& tank) {
 // ---- A sheet of everything, for looking at ----
 
 void writeContactSheet(const std::filesystem::path& file, const std::vector<std::pair<std::string, Image>>& pictures) {
-  constexpr int kScale = 3, kCell = 128 * kScale / 2, kColumns = 6;
+  constexpr int kCell = 300, kColumns = 4;
   const int rows = (static_cast<int>(pictures.size()) + kColumns - 1) / kColumns;
   Image sheet(kColumns * (kCell + 8) + 8, rows * (kCell + 8) + 8, {60, 60, 64, 255});
   for (size_t i = 0; i < pictures.size(); ++i) {
     const Image& p = pictures[i].second;
-    const int scale = std::max(1, std::min({kScale, kCell / std::max(1, p.width()), kCell / std::max(1, p.height())}));
-    const Image big = assets::resize(p, p.width() * scale, p.height() * scale);
+    const float scale = std::min({4.0f, static_cast<float>(kCell) / std::max(1, p.width()),
+                                  static_cast<float>(kCell) / std::max(1, p.height())});
+    const Image big = assets::resize(p, std::max(1, static_cast<int>(p.width() * scale)),
+                                     std::max(1, static_cast<int>(p.height() * scale)));
     const int x = 8 + static_cast<int>(i % kColumns) * (kCell + 8), y = 8 + static_cast<int>(i / kColumns) * (kCell + 8);
     Image cell(kCell, kCell, kGrass);
     assets::composite(cell, big, (kCell - big.width()) / 2, (kCell - big.height()) / 2);
@@ -400,7 +404,7 @@ ASSET_GENERATOR(tank_pictures) {
     assets::writeBmp(images / (b.file + ".bmp"), onBackground(b.picture, kButtonFace));
     all.push_back({b.file, onBackground(b.picture, kButtonFace)});
   }
-  const Image icon = windowIcon(tankFrames(readSvg("tank_light.svg"), kPlayer, 4).front());
+  const Image icon = windowIcon(tankPicture(readSvg("tank_light.svg"), kPlayer, 0, 32));
   assets::writeBmp(images / "icon.bmp", icon);
   all.push_back({"icon", icon});
 

@@ -34,8 +34,12 @@ void blendPixel(Color& dst, Color src, Blend mode, float coverage) {
       return;
     }
     case Blend::Add: {
-      auto ch = [&](uint8_t s, uint8_t d) { return toByte(d + s * sa); };
-      dst = {ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), toByte(dst.a + src.a * sa)};
+      // In premultiplied terms, so that light added to a transparent pixel keeps its colour.
+      if (sa <= 0.0f) return;
+      const float da = dst.a / 255.0f;
+      const float oa = std::min(1.0f, da + sa);
+      auto ch = [&](uint8_t s, uint8_t d) { return toByte((d * da + s * sa) / oa); };
+      dst = {ch(src.r, dst.r), ch(src.g, dst.g), ch(src.b, dst.b), toByte(oa * 255.0f)};
       return;
     }
     case Blend::Multiply: {

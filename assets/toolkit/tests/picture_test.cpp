@@ -33,6 +33,8 @@ TEST(Blend, ModesOnOnePixel) {
       {Blend::Over, kBlue, kRed, 0.5f, {128, 0, 127, 255}},
       {Blend::Over, kClear, {255, 0, 0, 128}, 1, {255, 0, 0, 128}},  // no darkening over transparent
       {Blend::Add, {100, 100, 100, 255}, {200, 50, 0, 255}, 1, {255, 150, 100, 255}},
+      {Blend::Add, {100, 100, 100, 255}, {200, 50, 0, 128}, 1, {200, 125, 100, 255}},
+      {Blend::Add, kClear, {200, 50, 0, 128}, 1, {200, 50, 0, 128}},  // glow on a clear layer
       {Blend::Multiply, {200, 200, 200, 255}, {128, 255, 0, 255}, 1, {100, 200, 0, 255}},
       {Blend::Multiply, {200, 200, 200, 255}, {0, 0, 0, 0}, 1, {200, 200, 200, 255}},
   };
