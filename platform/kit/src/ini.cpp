@@ -76,6 +76,9 @@ bool IniFile::load(const std::filesystem::path& path) {
 
 void IniFile::parse(std::string_view text) {
   lines_.clear();
+  // A UTF-8 byte order mark is kept for the save but is not part of the first line.
+  bom_ = text.substr(0, 3) == "\xEF\xBB\xBF";
+  if (bom_) text.remove_prefix(3);
   newline_ = text.find("\r\n") != std::string_view::npos || text.find('\n') == std::string_view::npos ? "\r\n" : "\n";
   finalNewline_ = text.empty() || text.back() == '\n';
   size_t start = 0;
@@ -90,7 +93,7 @@ void IniFile::parse(std::string_view text) {
 }
 
 std::string IniFile::text() const {
-  std::string out;
+  std::string out = bom_ ? "\xEF\xBB\xBF" : "";
   for (size_t i = 0; i < lines_.size(); ++i) {
     out += lines_[i];
     if (i + 1 < lines_.size() || finalNewline_) out += newline_;
@@ -239,6 +242,8 @@ bool IniFile::save() {
   if (path_.empty()) return false;
   std::filesystem::path temp = path_;
   temp += ".tmp";
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
@@ -246,7 +251,6 @@ bool IniFile::save() {
     if (!out.flush()) return false;
   }
   // Replacing in one step keeps the old file whole if the disk fills up mid-write.
-  std::error_code ec;
   std::filesystem::rename(temp, path_, ec);
   if (ec) {
     std::filesystem::remove(temp, ec);

@@ -30,7 +30,12 @@ bool Input::alt() const { return keysDown_[vk::Menu]; }
 
 std::string Input::textUtf8() const { return encodeUtf8(text_); }
 
+Input::Input(int codepage) { setCodepage(codepage); }
+
+void Input::setCodepage(int codepage) { codepage_ = isSupportedCodepage(codepage) ? codepage : codepage::Western; }
+
 std::string Input::textBytes() const {
+  if (codepage_ == codepage::Utf8) return textUtf8();
   std::string out;
   for (char32_t ch : text_)
     if (int b = fromUnicode(ch, codepage_); b > 0) out += static_cast<char>(b);

@@ -80,6 +80,12 @@ TEST(IniFile, MissingFileGivesDefaultsAndSaveCreatesIt) {
   EXPECT_EQ(ini.readInt("A", "B", 42), 42);
   ini.writeInt("Player", "Level", 3);
   ASSERT_TRUE(ini.save());
+  kit::IniFile nested;
+  nested.writeString("P", "name", "Bob");
+  fs::path deep = path.parent_path() / ("kit_ini_new_" + std::to_string(getpid())) / "Bob" / "Player.ini";
+  EXPECT_TRUE(nested.save(deep)); // the player's folder is made
+  EXPECT_EQ(kit::IniFile(deep).readString("p", "NAME"), "Bob");
+  fs::remove_all(deep.parent_path().parent_path());
   kit::IniFile again(path);
   EXPECT_TRUE(again.loaded());
   EXPECT_EQ(again.readInt("player", "level"), 3);
@@ -97,6 +103,14 @@ TEST(IniFile, WritingKeepsEverythingElse) {
   EXPECT_FALSE(ini.hasKey("B", "z"));
   EXPECT_EQ((std::vector<std::string>{"A", "B", "C"}), ini.sections());
   EXPECT_EQ((std::vector<std::string>{"x", "y", "new"}), ini.keys("a"));
+}
+
+TEST(IniFile, ByteOrderMarkIsNotPartOfTheFirstSection) {
+  kit::IniFile ini;
+  ini.parse("\xEF\xBB\xBF[S]\na=1\n");
+  EXPECT_EQ(ini.readInt("S", "a"), 1);
+  ini.writeInt("S", "a", 2);
+  EXPECT_EQ(ini.text(), "\xEF\xBB\xBF[S]\na=2\n");
 }
 
 TEST(IniFile, LineEndingsAndMissingFinalNewlineSurvive) {

@@ -138,6 +138,10 @@ TEST(Input, TypedTextInUnicodeAndInTheCodePage) {
   EXPECT_EQ(seen[2].byte, -1);
   input.setCodepage(1252);
   EXPECT_EQ(input.textBytes(), "a\xe9\x80");
+  input.setCodepage(65001);
+  EXPECT_EQ(input.textBytes(), "Жaé€");
+  input.setCodepage(437); // unknown: Western
+  EXPECT_EQ(input.codepage(), 1252);
 }
 
 TEST(Input, LosingFocusReleasesEverything) {

@@ -48,7 +48,8 @@ class IniFile {
   void writeFloat(std::string_view section, std::string_view key, double value);
   void deleteKey(std::string_view section, std::string_view key);
 
-  // Writes to path() (or to the given path, which then becomes path()); false on failure.
+  // Writes to path() (or to the given path, which then becomes path()), creating its folder;
+  // false on failure.
   bool save();
   bool save(const std::filesystem::path& path);
 
@@ -63,6 +64,7 @@ class IniFile {
   std::vector<std::string> lines_;
   std::string newline_ = "\r\n";
   bool finalNewline_ = true;
+  bool bom_ = false;
   bool loaded_ = false;
 };
 

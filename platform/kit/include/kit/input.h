@@ -37,7 +37,8 @@ struct InputEvent {
 
 class Input {
  public:
-  explicit Input(int codepage = 1251) : codepage_(codepage) {}
+  // An unsupported code page is taken as 1252; with 65001 the bytes are UTF-8.
+  explicit Input(int codepage = 1251);
 
   void beginFrame();
   // Updates the state from one event; returns true when it was an input event.
@@ -70,7 +71,7 @@ class Input {
   std::string textUtf8() const;
   std::string textBytes() const; // in codepage(), characters it lacks left out
   int codepage() const { return codepage_; }
-  void setCodepage(int codepage) { codepage_ = codepage; }
+  void setCodepage(int codepage);
 
   // The events of this frame in order, and a callback called as each one arrives.
   const std::vector<InputEvent>& events() const { return events_; }
