@@ -32,17 +32,23 @@ void HighPass::setCutoff(double cutoff, int sampleRate) {
 }
 
 void ResonantLowPass::set(double cutoff, double resonance, int sampleRate) {
-  // Kept below a sixth of the rate, where this form stays stable.
-  cutoff = std::clamp(cutoff, 10.0, sampleRate / 6.0);
-  f_ = static_cast<float>(2.0 * std::sin(std::numbers::pi * cutoff / sampleRate));
-  damping_ = static_cast<float>(2.0 * (1.0 - std::clamp(resonance, 0.0, 0.97)));
+  cutoff = std::clamp(cutoff, 10.0, sampleRate * 0.49);
+  const double g = std::tan(std::numbers::pi * cutoff / sampleRate);
+  const double k = 2.0 * (1.0 - std::clamp(resonance, 0.0, 0.97));  // 1 / Q
+  const double a1 = 1.0 / (1.0 + g * (g + k));
+  a1_ = static_cast<float>(a1);
+  a2_ = static_cast<float>(g * a1);
+  a3_ = static_cast<float>(g * g * a1);
 }
 
 float ResonantLowPass::process(float x) {
-  low_ += f_ * band_;
-  const float high = x - low_ - damping_ * band_;
-  band_ += f_ * high;
-  return low_;
+  const float v3 = x - s2_;
+  const float v1 = a1_ * s1_ + a2_ * v3;
+  const float v2 = s2_ + a2_ * s1_ + a3_ * v3;
+  s1_ = 2 * v1 - s1_;
+  s2_ = 2 * v2 - s2_;
+  band_ = v1;
+  return v2;
 }
 
 void lowPass(Sound& s, Sweep cutoff) {

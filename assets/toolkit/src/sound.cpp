@@ -1,5 +1,7 @@
 #include "assets/sound.h"
 
+#include "assets/audio_filter.h"
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -109,6 +111,59 @@ Sound toStereo(const Sound& s, float pan) {
   out.sampleRate = s.sampleRate;
   out.channels = 2;
   mixInto(out, s, 0.0, 1.0f, pan);
+  return out;
+}
+
+Sound toMono(const Sound& s) {
+  if (s.channels == 1) return s;
+  Sound out;
+  out.sampleRate = s.sampleRate;
+  out.samples.resize(s.frames());
+  for (size_t i = 0; i < out.samples.size(); ++i) {
+    float sum = 0;
+    for (int c = 0; c < s.channels; ++c) sum += s.samples[i * s.channels + c];
+    out.samples[i] = sum / static_cast<float>(s.channels);
+  }
+  return out;
+}
+
+Sound resample(const Sound& s, int sampleRate) {
+  if (sampleRate < 1000 || sampleRate > 384000) throw std::invalid_argument("sample rate out of range");
+  if (sampleRate == s.sampleRate || s.samples.empty()) {
+    Sound out = s;
+    out.sampleRate = sampleRate;
+    return out;
+  }
+  Sound source = s;
+  if (sampleRate < s.sampleRate) {
+    // Keep what the new rate cannot hold from folding back as noise.
+    // Two Butterworth-like stages, 24 dB per octave.
+    const double cutoff = sampleRate * 0.42;
+    resonantLowPass(source, Sweep{cutoff, cutoff}, 0.29);
+    resonantLowPass(source, Sweep{cutoff, cutoff}, 0.29);
+  }
+  const size_t inFrames = source.frames();
+  const double step = static_cast<double>(s.sampleRate) / sampleRate;
+  const size_t outFrames = static_cast<size_t>(std::floor((inFrames - 1) / step)) + 1;
+  Sound out;
+  out.sampleRate = sampleRate;
+  out.channels = s.channels;
+  out.samples.resize(outFrames * s.channels);
+  auto at = [&](long i, int c) {
+    i = std::clamp<long>(i, 0, static_cast<long>(inFrames) - 1);
+    return source.samples[static_cast<size_t>(i) * s.channels + c];
+  };
+  for (size_t f = 0; f < outFrames; ++f) {
+    const double pos = f * step;
+    const long i = static_cast<long>(pos);
+    const float t = static_cast<float>(pos - i);
+    for (int c = 0; c < s.channels; ++c) {
+      // Catmull-Rom through the four samples around the position.
+      const float p0 = at(i - 1, c), p1 = at(i, c), p2 = at(i + 1, c), p3 = at(i + 2, c);
+      out.samples[f * s.channels + c] =
+          p1 + 0.5f * t * (p2 - p0 + t * (2 * p0 - 5 * p1 + 4 * p2 - p3 + t * (3 * (p1 - p2) + p3 - p0)));
+    }
+  }
   return out;
 }
 

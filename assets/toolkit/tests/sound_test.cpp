@@ -113,6 +113,25 @@ TEST(Mixing, SeamlessLoopJoinsEndToStart) {
   EXPECT_NEAR(s.seconds(), 0.963, 1e-3);
 }
 
+TEST(Mixing, ResampleKeepsPitchAndLength) {
+  for (int rate : {22050, 48000, 11025}) {
+    const Sound s = tone(Waveform::Sine, 441.0, 1.0);
+    const Sound r = resample(s, rate);
+    EXPECT_EQ(r.sampleRate, rate);
+    EXPECT_NEAR(r.seconds(), 1.0, 2.0 / rate) << rate;
+    EXPECT_NEAR(risingZeroCrossings(r), 441, 2) << rate;
+    EXPECT_NEAR(rms(r), rms(s), 0.02) << rate;
+  }
+  // What the lower rate cannot hold is filtered away, not folded down.
+  const Sound high = resample(tone(Waveform::Sine, 9000.0, 0.5), 11025);
+  EXPECT_LT(rms(high), 0.1f);
+  const Sound stereo = resample(toStereo(tone(Waveform::Sine, 100.0, 0.1)), 22050);
+  EXPECT_EQ(stereo.channels, 2);
+  EXPECT_EQ(toMono(stereo).channels, 1);
+  EXPECT_NEAR(toMono(stereo).samples[500], stereo.samples[1000], 1e-6);
+  EXPECT_THROW(resample(stereo, 10), std::invalid_argument);
+}
+
 TEST(Speech, RussianLineIsSpoken) {
   const Sound s = speak("Привет, камрад. Танки готовы.");
   EXPECT_EQ(s.channels, 1);

@@ -31,7 +31,8 @@ class HighPass {
   float coefficient_ = 1, input_ = 0, output_ = 0;
 };
 
-// Resonant two-pole low pass (state-variable form); resonance 0 (none) .. 1 (near ringing).
+// Resonant two-pole low pass (a state-variable filter in its trapezoidal form, true to its
+// cutoff up to half the rate); resonance 0 (none) .. 1 (near ringing).
 class ResonantLowPass {
  public:
   ResonantLowPass(double cutoff, double resonance, int sampleRate) { set(cutoff, resonance, sampleRate); }
@@ -40,7 +41,7 @@ class ResonantLowPass {
   float bandPass() const { return band_; }
 
  private:
-  float f_ = 0, damping_ = 1, low_ = 0, band_ = 0;
+  float a1_ = 0, a2_ = 0, a3_ = 0, s1_ = 0, s2_ = 0, band_ = 0;
 };
 
 // Whole-sound forms; cutoffs may sweep over the sound's length. Each channel is filtered alone.

@@ -34,5 +34,10 @@ void saturate(Sound& s, float drive);
 void makeSeamlessLoop(Sound& s, double crossfadeSeconds);
 // Mono to stereo with equal-power panning, or stereo returned as it is.
 Sound toStereo(const Sound& s, float pan = 0.0f);
+// Stereo folded to mono (the mean of the channels), or mono returned as it is.
+Sound toMono(const Sound& s);
+// At another sample rate (cubic interpolation; low-passed first when the rate drops), e.g. to
+// mix 22 050 Hz speech with 44 100 Hz effects.
+Sound resample(const Sound& s, int sampleRate);
 
 }  // namespace assets
