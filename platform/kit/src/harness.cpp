@@ -402,6 +402,7 @@ void Harness::start(double defaultFrameMs) {
   if (!options_.screenshot.empty()) options_.screenshot = std::filesystem::absolute(options_.screenshot, ignored);
   if (!options_.script.empty()) options_.script = std::filesystem::absolute(options_.script, ignored);
   if (!options_.dataDir.empty()) {
+    options_.dataDir = std::filesystem::absolute(options_.dataDir, ignored);
     std::error_code ec;
     std::filesystem::current_path(options_.dataDir, ec);
     if (ec) throw HarnessError("--data " + options_.dataDir.string() + ": " + ec.message());

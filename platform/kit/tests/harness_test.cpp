@@ -245,3 +245,26 @@ TEST(Random, RangesAndRepeatability) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Harness, DataDirectoryBecomesTheWorkingDirectory) {
+  namespace fs = std::filesystem;
+  fs::path old = fs::current_path();
+  fs::path data = fs::temp_directory_path() / ("kit_data_" + std::to_string(getpid()));
+  fs::create_directories(data);
+  fs::current_path(fs::temp_directory_path());
+  kit::HarnessOptions options;
+  options.dataDir = data.filename();      // relative to where the program started
+  options.screenshot = "relative.png";    // means the start directory too, not the data one
+  kit::Harness harness(options);
+  EXPECT_EQ(fs::current_path(), data);
+  EXPECT_EQ(harness.options().dataDir, data);
+  EXPECT_EQ(harness.options().screenshot, fs::temp_directory_path() / "relative.png");
+  fs::current_path(old);
+  fs::remove_all(data);
+  options.dataDir = data / "missing";
+  EXPECT_THROW(kit::Harness{options}, kit::HarnessError);
+}
+
+} // namespace

@@ -1,6 +1,6 @@
 #pragma once
 // INI files read and written as Windows' profile functions do: section and key names are
-// case-insensitive, values are trimmed and lose one pair of enclosing quotes, lines starting
+// case-insensitive (ASCII letters), values are trimmed and lose one pair of enclosing quotes, lines starting
 // with ';' or '#' are comments, the first of duplicate sections or keys wins. A missing file,
 // section or key, or an empty value, gives the caller's default. Bytes are kept as they are
 // (texts stay in their 8-bit code page). Writing changes only the affected line, so comments,
