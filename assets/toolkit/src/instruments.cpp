@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "assets/audio_filter.h"
+#include "assets/random.h"
 
 namespace assets::instruments {
 namespace {
@@ -161,6 +162,62 @@ xm::Instrument pad(const PadOptions& o) {
   }
   return looped("pad", s, length, 0, 1, holdAndRelease(o.attack, 0.9f, o.release), 512,
                 static_cast<double>(kRate) / kPeriod);
+}
+
+xm::Instrument pluck(uint64_t seed, double decaySeconds) {
+  // A delay line of `period` samples fed by its own averaged output: the averaging dulls the
+  // tone cycle by cycle as a string does. The averaging delays half a sample more.
+  constexpr int kPeriod = 200;  // about 220 Hz
+  const size_t length = static_cast<size_t>(kRate * std::max(0.2, decaySeconds * 1.5));
+  Sound s = Sound::silence(static_cast<double>(length) / kRate, kRate);
+  Random rng(seed);
+  for (int i = 0; i < kPeriod; ++i) s.samples[i] = rng.bipolar();
+  const double loss = std::exp(-1.0 / (decaySeconds * kRate));
+  for (size_t i = kPeriod; i < s.samples.size(); ++i)
+    s.samples[i] = static_cast<float>(0.5 * (s.samples[i - kPeriod] + s.samples[i - kPeriod - (i > kPeriod ? 1 : 0)]) * loss);
+  highPass(s, 40);
+  fadeOut(s, 0.05);
+  xm::Instrument ins = oneShot("pluck", s);
+  xm::tuneSample(ins.samples[0], kRate, kRate / (kPeriod + 0.5), kC4);
+  return ins;
+}
+
+xm::Instrument bell(double ringSeconds) {
+  constexpr double kTone = 440.0;
+  const double seconds = std::max(0.3, ringSeconds * 1.5);
+  Sound s = Sound::silence(seconds, kRate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const double t = static_cast<double>(i) / kRate;
+    // The modulator at 3.5 times the carrier gives the bell's inharmonic partials; its depth
+    // falls faster than the ring, so the strike is brighter than the tail.
+    const double index = 2.5 * std::exp(-t / (ringSeconds * 0.25));
+    const double modulator = index * std::sin(kTwoPi * kTone * 3.5 * t);
+    s.samples[i] = static_cast<float>(std::sin(kTwoPi * kTone * t + modulator) * std::exp(-t / ringSeconds * 1.5));
+  }
+  fadeIn(s, 0.002);
+  fadeOut(s, 0.1);
+  xm::Instrument ins = oneShot("bell", s);
+  xm::tuneSample(ins.samples[0], kRate, kTone, kC4 + 9);  // recorded as A-4
+  return ins;
+}
+
+xm::Instrument organ() {
+  constexpr int kPeriod = 256;
+  constexpr int kAttack = 4, kLoop = 2;
+  // Drawbars: the fundamental, octave, twelfth, fifteenth, seventeenth and nineteenth.
+  const double bars[][2] = {{1, 1.0}, {2, 0.7}, {3, 0.45}, {4, 0.35}, {5, 0.15}, {6, 0.2}, {8, 0.12}};
+  Sound s = Sound::silence(static_cast<double>(kPeriod * (kAttack + kLoop)) / kRate, kRate);
+  for (size_t i = 0; i < s.frames(); ++i) {
+    const double p = static_cast<double>(i % kPeriod) / kPeriod;
+    double v = 0;
+    for (const auto& bar : bars) v += bar[1] * std::sin(kTwoPi * bar[0] * p);
+    s.samples[i] = static_cast<float>(v);
+  }
+  xm::Instrument ins = looped("organ", s, kPeriod, kAttack, kLoop, holdAndRelease(0.01, 1.0f, 0.08), 4096);
+  ins.vibratoSweep = 0;
+  ins.vibratoDepth = 2;
+  ins.vibratoRate = 14;
+  return ins;
 }
 
 xm::Instrument kick(uint64_t seed) {

@@ -133,6 +133,8 @@ TEST(Instruments, PlayAtTheirNotesPitch) {
       {"lead", [] { return instruments::lead({.vibratoDepth = 0}); }, "A-4", 440.0},
       {"lead low", [] { return instruments::lead({.wave = Waveform::Saw, .vibratoDepth = 0}); }, "E-3", 164.81},
       {"pad", [] { return instruments::pad(); }, "C-4", 261.63},
+      {"pluck", [] { return instruments::pluck(); }, "G-3", 196.0},
+      {"organ", [] { return instruments::organ(); }, "D-5", 587.33},
   };
   for (const Case& c : cases) {
     music::Song song("pitch", 2, 125, 6);
@@ -143,7 +145,7 @@ TEST(Instruments, PlayAtTheirNotesPitch) {
     ASSERT_TRUE(x.load(xm::encode(song.module()))) << c.name;
     std::vector<int16_t> pcm = x.render(2.0);
     ASSERT_GT(pcm.size(), 44100u) << c.name;
-    pcm.erase(pcm.begin(), pcm.begin() + 22050);  // past the attack
+    pcm.erase(pcm.begin(), pcm.begin() + 4410);  // past the attack
     pcm.resize(22050);
     EXPECT_GT(rmsOf(pcm), 0.02) << c.name;
     // Strongest frequency near the expected one, by correlating with sines.
@@ -159,6 +161,19 @@ TEST(Instruments, PlayAtTheirNotesPitch) {
     EXPECT_GT(at, 4 * power(c.hz * std::pow(2.0, 1.0 / 12))) << c.name;   // a semitone up
     EXPECT_GT(at, 4 * power(c.hz * std::pow(2.0, -1.0 / 12))) << c.name;  // a semitone down
   }
+}
+
+TEST(Instruments, BellRingsAndDiesAway) {
+  const xm::Instrument ins = instruments::bell(1.0);
+  const xm::Sample& s = ins.samples[0];
+  EXPECT_EQ(s.loop, xm::Loop::None);
+  auto level = [&](size_t from) {
+    double sum = 0;
+    for (size_t i = from; i < from + 4410; ++i) sum += static_cast<double>(s.data[i]) * s.data[i];
+    return std::sqrt(sum / 4410);
+  };
+  EXPECT_GT(level(0), 5000);
+  EXPECT_LT(level(s.data.size() - 4410), level(0) * 0.1);
 }
 
 TEST(Instruments, DrumsSoundAndEnd) {

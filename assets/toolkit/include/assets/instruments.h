@@ -35,6 +35,13 @@ struct PadOptions {
 };
 xm::Instrument pad(const PadOptions& options = {});
 
+// A plucked string (Karplus-Strong): bright at first, dying away by itself.
+xm::Instrument pluck(uint64_t seed = 6, double decaySeconds = 1.2);
+// A bell or glockenspiel (two-operator FM): a clear strike with a long ring.
+xm::Instrument bell(double ringSeconds = 1.8);
+// An organ (additive drawbars): steady while held.
+xm::Instrument organ();
+
 // Drums sound as recorded at C-4; higher notes play them higher and shorter.
 xm::Instrument kick(uint64_t seed = 1);
 xm::Instrument snare(uint64_t seed = 2);
