@@ -5,6 +5,7 @@
 
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cctype>
 #include <mutex>
 
@@ -118,6 +119,17 @@ SurfacePtr Font::render(std::string_view utf8, SDL_Color color, bool antialias) 
   TTF_Font* face = faceFor(decodeUtf8(utf8));
   SDL_Surface* glyphs = antialias ? TTF_RenderUTF8_Blended(face, text.c_str(), color)
                                   : TTF_RenderUTF8_Solid(face, text.c_str(), color);
+  if (!glyphs) return nullptr;
+  SurfacePtr argb(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0));
+  SDL_FreeSurface(glyphs);
+  return argb;
+}
+
+SurfacePtr Font::renderWrapped(std::string_view utf8, SDL_Color color, int wrapWidth) const {
+  if (!valid() || utf8.empty()) return nullptr;
+  std::string text(utf8);
+  TTF_Font* face = faceFor(decodeUtf8(utf8));
+  SDL_Surface* glyphs = TTF_RenderUTF8_Blended_Wrapped(face, text.c_str(), color, static_cast<Uint32>(std::max(wrapWidth, 0)));
   if (!glyphs) return nullptr;
   SurfacePtr argb(SDL_ConvertSurfaceFormat(glyphs, SDL_PIXELFORMAT_ARGB8888, 0));
   SDL_FreeSurface(glyphs);

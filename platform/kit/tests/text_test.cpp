@@ -45,6 +45,18 @@ TEST(Text, CharactersTheFaceLacksComeFromAnotherFace) {
   EXPECT_EQ(font.measure("Tahoma").width, kit::Font::openFile(font.file(), 24).measure("Tahoma").width);
 }
 
+TEST(Text, WrappedTextHasSeveralLines) {
+  kit::Font font = kit::Font::open("Tahoma", 14);
+  ASSERT_TRUE(font);
+  kit::SurfacePtr lines = font.renderWrapped("Первая строка\nвторая", {255, 255, 255, 255}, 0);
+  ASSERT_TRUE(lines);
+  EXPECT_GE(lines->h, 2 * font.lineSkip() - 2);
+  kit::SurfacePtr wrapped = font.renderWrapped("one two three four five six", {255, 255, 255, 255}, 60);
+  ASSERT_TRUE(wrapped);
+  EXPECT_LE(wrapped->w, 60);
+  EXPECT_GE(wrapped->h, 3 * font.lineSkip() - 2);
+}
+
 TEST(Text, BoldIsWider) {
   kit::Font regular = kit::Font::open("Arial", 20);
   kit::Font bold = kit::Font::open("Arial", 20, 700);

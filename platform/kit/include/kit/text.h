@@ -42,6 +42,8 @@ class Font {
   TextSize measure(std::string_view utf8) const;
   // One line, ARGB8888, transparent around the glyphs; antialiased unless told otherwise.
   SurfacePtr render(std::string_view utf8, SDL_Color color, bool antialias = true) const;
+  // Several lines: broken at '\n' and, when wrapWidth > 0, between words to fit wrapWidth.
+  SurfacePtr renderWrapped(std::string_view utf8, SDL_Color color, int wrapWidth) const;
   Image renderImage(std::string_view utf8, SDL_Color color, bool antialias = true) const;
   Texture renderTexture(SDL_Renderer* renderer, std::string_view utf8, SDL_Color color, bool antialias = true) const;
   // Renders and draws at (x, y), the top left of the text's box; returns its size.
