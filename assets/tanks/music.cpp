@@ -28,9 +28,12 @@ struct Section {
   int leadVolume = 48;
 };
 
+enum class ArpVoice { Triangle, Pluck, Bell };
+
 struct Tune {
   const char* name;
   int bpm;
+  ArpVoice arpVoice;
   LeadOptions lead;
   BassOptions bass;
   const char* bassRhythm;  // one bar
@@ -65,8 +68,14 @@ void writeTune(const Tune& t, const std::filesystem::path& file) {
     return ins;
   };
   const int lead = song.addInstrument(instruments::lead(t.lead));
-  const int arp = song.addInstrument(panned(
-      instruments::lead({.wave = Waveform::Triangle, .brightness = 0.3, .vibratoDepth = 0, .release = 0.1}), 88));
+  const xm::Instrument arpVoice =
+      t.arpVoice == ArpVoice::Pluck ? instruments::pluck(6, 0.5)
+      : t.arpVoice == ArpVoice::Bell
+          ? instruments::bell(0.6)
+          : instruments::lead({.wave = Waveform::Triangle, .brightness = 0.3, .vibratoDepth = 0, .release = 0.1});
+  const int arp = song.addInstrument(panned(arpVoice, 88));
+  // Plucks and bells die away between strikes, so they play a little louder.
+  const int arpVolume = t.arpVoice == ArpVoice::Pluck ? 30 : t.arpVoice == ArpVoice::Bell ? 24 : 18;
   const int pad = song.addInstrument(instruments::pad());
   const int bass = song.addInstrument(instruments::bass(t.bass));
   const std::map<char, int> kit = {{'k', song.addInstrument(instruments::kick())},
@@ -81,7 +90,7 @@ void writeTune(const Tune& t, const std::filesystem::path& file) {
     music::PatternBuilder p = song.pattern(64);
     if (s.melody) p.notes(kLead, lead, s.melody, 2, s.leadVolume);
     if (s.pad) p.chords(kPad, 3, pad, s.chords, 16, 3, 20);
-    if (s.arpeggio) p.arpeggio(kArp, arp, s.chords, 16, 5, "x--.x--.x--.x-x-", 18);
+    if (s.arpeggio) p.arpeggio(kArp, arp, s.chords, 16, 5, "x--.x--.x--.x-x-", arpVolume);
     p.bass(kBass, bass, s.bass, t.bassRhythm, 38);
     if (s.drums) {
       p.drumKit(kDrums, drumLine(compact(t.groove), compact(t.fill)), kit);
@@ -100,6 +109,7 @@ Tune title() {
   return {
       .name = "Ironveld",
       .bpm = 96,
+      .arpVoice = ArpVoice::Bell,
       .lead = {.wave = Waveform::Square, .brightness = 0.5, .vibratoDepth = 3, .release = 0.4},
       .bass = {.wave = Waveform::Saw, .brightness = 0.3},
       .bassRhythm = "x...x.x.x...x.o.",
@@ -139,6 +149,7 @@ Tune battle1() {
   return {
       .name = "Steel Advance",
       .bpm = 140,
+      .arpVoice = ArpVoice::Triangle,
       .lead = {.wave = Waveform::Square, .brightness = 0.7, .vibratoDepth = 2, .release = 0.2},
       .bass = {.wave = Waveform::Saw, .brightness = 0.5, .pluck = 0.8},
       .bassRhythm = "x.x.x.x.x.x.o.x.",
@@ -174,6 +185,7 @@ Tune battle2() {
   return {
       .name = "Iron Rain",
       .bpm = 150,
+      .arpVoice = ArpVoice::Pluck,
       .lead = {.wave = Waveform::Saw, .brightness = 0.5, .vibratoDepth = 3, .release = 0.2},
       .bass = {.wave = Waveform::Square, .brightness = 0.4},
       .bassRhythm = "x.xox.xox.xox.xo",
@@ -210,6 +222,7 @@ Tune battle3() {
   return {
       .name = "Cold Front",
       .bpm = 120,
+      .arpVoice = ArpVoice::Pluck,
       .lead = {.wave = Waveform::Square, .brightness = 0.4, .vibratoDepth = 4, .release = 0.5},
       .bass = {.wave = Waveform::Saw, .brightness = 0.25, .pluck = 0.4},
       .bassRhythm = "x.......x..x..o.",
@@ -244,6 +257,7 @@ Tune battle4() {
   return {
       .name = "Last Line",
       .bpm = 132,
+      .arpVoice = ArpVoice::Triangle,
       .lead = {.wave = Waveform::Saw, .brightness = 0.6, .vibratoDepth = 2, .release = 0.25},
       .bass = {.wave = Waveform::Square, .brightness = 0.35},
       .bassRhythm = "x...o...x...o.5.",
