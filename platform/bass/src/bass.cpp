@@ -1,25 +1,22 @@
-#include "bass/bass.h"
+// Samples with a limited number of simultaneous playbacks, channels, and one music at a
+// time, on a Mixer (the kit's audio, or a test's).
 
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "bass/bass.h"
 
 #include <kit/paths.h>
 
 #include <algorithm>
-#include <cstring>
+#include <fstream>
+#include <iterator>
 #include <map>
-#include <memory>
 #include <mutex>
 #include <vector>
+
+#include "mixer.h"
 
 namespace {
 
 thread_local int t_error = BASS_OK;
-
-BOOL fail(int code) {
-  t_error = code;
-  return BASS_FALSE;
-}
 
 template <class T>
 T failWith(int code, T value) {
@@ -27,31 +24,36 @@ T failWith(int code, T value) {
   return value;
 }
 
+BOOL fail(int code) { return failWith(code, BASS_FALSE); }
+
 BOOL ok() {
   t_error = BASS_OK;
   return BASS_TRUE;
 }
 
-int toMixVolume(int volume) { return std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100; }
+std::function<std::unique_ptr<bass_detail::Mixer>()>& mixerFactory() {
+  static std::function<std::unique_ptr<bass_detail::Mixer>()> factory;
+  return factory;
+}
 
 struct Playback {
   HCHANNEL handle = 0;
-  int mixChannel = -1;
-  uint64_t started = 0;  // play order: lower played longer
+  int channel = -1;      // the mixer channel while it plays
+  uint64_t started = 0;  // play order: lower has played longer
   int volume = 100;
   int pan = 0;
   bool paused = false;
 };
 
 struct Sample {
-  Mix_Chunk* chunk = nullptr;
+  int sound = 0;
   DWORD flags = 0;
   std::vector<Playback> slots;
 };
 
 struct Music {
-  Mix_Music* music = nullptr;
-  std::vector<uint8_t> bytes;  // a module loaded from memory is read while it plays
+  int id = 0;
+  std::vector<uint8_t> bytes;
   DWORD flags = 0;
   int volume = 100;
   bool paused = false;
@@ -66,39 +68,33 @@ class Output {
  public:
   std::mutex lock;
 
-  BOOL init(int device, DWORD freq) {
+  BOOL init(int device) {
     if (initialized_) return fail(BASS_ERROR_ALREADY);
     if (device < -1) return fail(BASS_ERROR_DEVICE);
     if (device == 0) {
       initialized_ = true;
-      noSound_ = true;
+      mixer_.reset();
       return ok();
     }
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return fail(BASS_ERROR_DRIVER);
-    const int rate = freq >= 8000 && freq <= 192000 ? static_cast<int>(freq) : 44100;
-    if (Mix_OpenAudio(rate, AUDIO_S16SYS, 2, 1024) != 0) {
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
-      return fail(BASS_ERROR_DEVICE);
-    }
-    Mix_Init(MIX_INIT_MOD | MIX_INIT_OGG);
-    mixChannels_ = Mix_AllocateChannels(256);
-    owners_.assign(static_cast<size_t>(mixChannels_), 0);
+    auto mixer = mixerFactory() ? mixerFactory()() : bass_detail::makeKitMixer();
+    if (!mixer || !mixer->open(44100)) return fail(BASS_ERROR_DEVICE);
+    mixer_ = std::move(mixer);
     initialized_ = true;
-    noSound_ = false;
     return ok();
   }
 
   BOOL free() {
     if (!initialized_) return fail(BASS_ERROR_INIT);
-    if (!noSound_) {
-      Mix_HaltChannel(-1);
-      Mix_HaltMusic();
-      for (auto& [h, s] : samples_) Mix_FreeChunk(s.chunk);
-      for (auto& [h, m] : musics_) Mix_FreeMusic(m.music);
-      Mix_CloseAudio();
-      Mix_Quit();
-      SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (mixer_) {
+      mixer_->stopMusic();
+      for (auto& [h, s] : samples_) {
+        for (Playback& p : s.slots) halt(p);
+        mixer_->freeSound(s.sound);
+      }
+      for (auto& [h, m] : musics_) mixer_->freeMusic(m.id);
+      mixer_->close();
     }
+    mixer_.reset();
     samples_.clear();
     musics_.clear();
     channels_.clear();
@@ -108,22 +104,21 @@ class Output {
     return ok();
   }
 
-  bool ready(bool needSound = true) {
+  // Before any call: initialised, and with an output ("no sound" has none to load into).
+  bool ready() {
     if (!initialized_) return failWith(BASS_ERROR_INIT, false);
-    if (needSound && noSound_) return failWith(BASS_ERROR_DEVICE, false);
+    if (!mixer_) return failWith(BASS_ERROR_DEVICE, false);
+    reapMusic();
     return true;
   }
 
-  HSAMPLE loadSample(SDL_RWops* rw, DWORD max, DWORD flags) {
-    if (max < 1 || max > 65535) {
-      SDL_RWclose(rw);
-      return failWith<HSAMPLE>(BASS_ERROR_ILLPARAM, 0);
-    }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
-    if (!chunk) return failWith<HSAMPLE>(BASS_ERROR_FILEFORM, 0);
+  HSAMPLE loadSample(std::span<const uint8_t> bytes, DWORD max, DWORD flags) {
+    if (max < 1 || max > 65535) return failWith<HSAMPLE>(BASS_ERROR_ILLPARAM, 0);
+    const int sound = mixer_->loadSound(bytes);
+    if (!sound) return failWith<HSAMPLE>(BASS_ERROR_FILEFORM, 0);
     const HSAMPLE h = newHandle();
     Sample& s = samples_[h];
-    s.chunk = chunk;
+    s.sound = sound;
     s.flags = flags;
     s.slots.resize(max);
     ok();
@@ -133,8 +128,8 @@ class Output {
   BOOL freeSample(HSAMPLE h) {
     auto it = samples_.find(h);
     if (it == samples_.end()) return fail(BASS_ERROR_HANDLE);
-    for (Playback& p : it->second.slots) dropPlayback(p);
-    Mix_FreeChunk(it->second.chunk);
+    for (Playback& p : it->second.slots) drop(p);
+    mixer_->freeSound(it->second.sound);
     samples_.erase(it);
     return ok();
   }
@@ -144,7 +139,8 @@ class Output {
     if (it == samples_.end()) return failWith<HCHANNEL>(BASS_ERROR_HANDLE, 0);
     Sample& s = it->second;
     Playback* slot = nullptr;
-    // A slot never used, else the one stopped longest, else a take-over as the flags allow.
+    // A slot never used, else the one that stopped longest ago, else a take-over as the
+    // sample's flags allow.
     for (Playback& p : s.slots)
       if (p.handle == 0) {
         slot = &p;
@@ -152,7 +148,7 @@ class Output {
       }
     if (!slot)
       for (Playback& p : s.slots)
-        if (!playing(p) && !p.paused && (!slot || p.started < slot->started)) slot = &p;
+        if (!busy(p) && (!slot || p.started < slot->started)) slot = &p;
     if (!slot && (s.flags & BASS_SAMPLE_OVER_POS)) {
       for (Playback& p : s.slots)
         if (!slot || p.started < slot->started) slot = &p;
@@ -161,9 +157,8 @@ class Output {
         if (!slot || p.volume < slot->volume) slot = &p;
     }
     if (!slot) return failWith<HCHANNEL>(BASS_ERROR_NOCHAN, 0);
-    dropPlayback(*slot);
+    drop(*slot);
     const HCHANNEL c = newHandle();
-    *slot = Playback{};
     slot->handle = c;
     channels_[c] = {h, static_cast<size_t>(slot - s.slots.data())};
     ok();
@@ -177,16 +172,12 @@ class Output {
     return ok();
   }
 
-  HMUSIC loadMusic(std::vector<uint8_t> bytes, const char* path, DWORD flags) {
+  HMUSIC loadMusic(std::vector<uint8_t> bytes, DWORD flags) {
     Music m;
     m.flags = flags;
-    if (path) {
-      m.music = Mix_LoadMUS(path);
-    } else {
-      m.bytes = std::move(bytes);
-      m.music = Mix_LoadMUS_RW(SDL_RWFromConstMem(m.bytes.data(), static_cast<int>(m.bytes.size())), 1);
-    }
-    if (!m.music) return failWith<HMUSIC>(BASS_ERROR_FILEFORM, 0);
+    m.bytes = std::move(bytes);
+    m.id = mixer_->loadMusic(m.bytes);
+    if (!m.id) return failWith<HMUSIC>(BASS_ERROR_FILEFORM, 0);
     const HMUSIC h = newHandle();
     musics_[h] = std::move(m);
     ok();
@@ -197,16 +188,15 @@ class Output {
     auto it = musics_.find(h);
     if (it == musics_.end()) return fail(BASS_ERROR_HANDLE);
     if (currentMusic_ == h) {
-      Mix_HaltMusic();
+      mixer_->stopMusic();
       currentMusic_ = 0;
     }
-    Mix_FreeMusic(it->second.music);
+    mixer_->freeMusic(it->second.id);
     musics_.erase(it);
     return ok();
   }
 
   Music* music(HMUSIC h) {
-    reapMusic();
     auto it = musics_.find(h);
     return it == musics_.end() ? nullptr : &it->second;
   }
@@ -224,38 +214,34 @@ class Output {
     if (Playback* p = playback(h)) {
       const Sample& s = samples_[channels_[h].sample];
       if (p->paused && !restart && owned(*p)) {
-        Mix_Resume(p->mixChannel);
+        mixer_->pause(p->channel, false);
         p->paused = false;
         return ok();
       }
       if (playing(*p) && !restart) return ok();
       halt(*p);
-      int ch = Mix_PlayChannel(-1, s.chunk, (s.flags & BASS_SAMPLE_LOOP) ? -1 : 0);
-      if (ch < 0) {
-        // Every mixer channel is busy: make room and try once more.
-        mixChannels_ = Mix_AllocateChannels(mixChannels_ * 2);
-        owners_.resize(static_cast<size_t>(mixChannels_), 0);
-        ch = Mix_PlayChannel(-1, s.chunk, (s.flags & BASS_SAMPLE_LOOP) ? -1 : 0);
-      }
-      if (ch < 0) return fail(BASS_ERROR_NOCHAN);
-      if (static_cast<size_t>(ch) >= owners_.size()) owners_.resize(static_cast<size_t>(ch) + 1, 0);
-      owners_[static_cast<size_t>(ch)] = h;
-      p->mixChannel = ch;
+      const int channel = mixer_->play(s.sound, (s.flags & BASS_SAMPLE_LOOP) != 0);
+      if (channel < 0) return fail(BASS_ERROR_NOCHAN);
+      if (static_cast<size_t>(channel) >= owners_.size()) owners_.resize(static_cast<size_t>(channel) + 1, 0);
+      owners_[static_cast<size_t>(channel)] = h;
+      p->channel = channel;
       p->started = ++playSequence_;
       p->paused = false;
-      applyChannel(*p);
+      mixer_->setVolume(channel, p->volume);
+      mixer_->setPan(channel, p->pan);
       return ok();
     }
     if (Music* m = music(h)) {
       if (currentMusic_ == h && m->paused && !restart) {
-        Mix_ResumeMusic();
+        mixer_->pauseMusic(false);
         m->paused = false;
         return ok();
       }
-      if (currentMusic_ == h && Mix_PlayingMusic() && !restart) return ok();
+      if (currentMusic_ == h && mixer_->musicPlaying() && !restart) return ok();
+      // One music plays at a time: another one playing stops.
       if (currentMusic_ && currentMusic_ != h) stopMusic(currentMusic_);
-      Mix_VolumeMusic(toMixVolume(m->volume));
-      if (Mix_PlayMusic(m->music, (m->flags & BASS_MUSIC_LOOP) ? -1 : 1) != 0) return fail(BASS_ERROR_UNKNOWN);
+      mixer_->setMusicVolume(m->volume);
+      if (!mixer_->playMusic(m->id, (m->flags & BASS_MUSIC_LOOP) != 0)) return fail(BASS_ERROR_UNKNOWN);
       currentMusic_ = h;
       m->paused = false;
       return ok();
@@ -278,13 +264,13 @@ class Output {
   BOOL pause(DWORD h) {
     if (Playback* p = playback(h)) {
       if (!playing(*p)) return fail(BASS_ERROR_ILLPARAM);
-      Mix_Pause(p->mixChannel);
+      mixer_->pause(p->channel, true);
       p->paused = true;
       return ok();
     }
     if (Music* m = music(h)) {
-      if (currentMusic_ != h || !Mix_PlayingMusic()) return fail(BASS_ERROR_ILLPARAM);
-      Mix_PauseMusic();
+      if (currentMusic_ != h || !mixer_->musicPlaying()) return fail(BASS_ERROR_ILLPARAM);
+      mixer_->pauseMusic(true);
       m->paused = true;
       return ok();
     }
@@ -301,7 +287,7 @@ class Output {
       ok();
       if (currentMusic_ != h) return BASS_ACTIVE_STOPPED;
       if (m->paused) return BASS_ACTIVE_PAUSED;
-      return Mix_PlayingMusic() ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
+      return mixer_->musicPlaying() ? BASS_ACTIVE_PLAYING : BASS_ACTIVE_STOPPED;
     }
     return failWith<DWORD>(BASS_ERROR_HANDLE, BASS_ACTIVE_STOPPED);
   }
@@ -311,7 +297,10 @@ class Output {
     if (Playback* p = playback(h)) {
       if (volume >= 0) p->volume = volume;
       if (pan != -101) p->pan = pan;
-      if (owned(*p)) applyChannel(*p);
+      if (owned(*p)) {
+        mixer_->setVolume(p->channel, p->volume);
+        mixer_->setPan(p->channel, p->pan);
+      }
       return ok();
     }
     if (Music* m = music(h)) {
@@ -322,24 +311,24 @@ class Output {
   }
 
   BOOL getAttributes(DWORD h, DWORD* freq, DWORD* volume, int* pan) {
-    if (Playback* p = playback(h)) {
-      if (freq) *freq = static_cast<DWORD>(samples_[channels_[h].sample].chunk ? 44100 : 0);
-      if (volume) *volume = static_cast<DWORD>(p->volume);
-      if (pan) *pan = p->pan;
-      return ok();
+    int v = 0, p = 0;
+    if (Playback* pb = playback(h)) {
+      v = pb->volume;
+      p = pb->pan;
+    } else if (Music* m = music(h)) {
+      v = m->volume;
+    } else {
+      return fail(BASS_ERROR_HANDLE);
     }
-    if (Music* m = music(h)) {
-      if (freq) *freq = 44100;
-      if (volume) *volume = static_cast<DWORD>(m->volume);
-      if (pan) *pan = 0;
-      return ok();
-    }
-    return fail(BASS_ERROR_HANDLE);
+    if (freq) *freq = 44100;
+    if (volume) *volume = static_cast<DWORD>(v);
+    if (pan) *pan = p;
+    return ok();
   }
 
   void setMusicVolume(HMUSIC h, Music& m, int volume) {
     m.volume = std::clamp(volume, 0, 100);
-    if (currentMusic_ == h) Mix_VolumeMusic(toMixVolume(m.volume));
+    if (currentMusic_ == h) mixer_->setMusicVolume(m.volume);
   }
 
  private:
@@ -351,65 +340,61 @@ class Output {
     return nextHandle_;
   }
 
+  // The mixer channel still carries this playback (it may have been given to another).
   bool owned(const Playback& p) const {
-    return p.mixChannel >= 0 && static_cast<size_t>(p.mixChannel) < owners_.size() &&
-           owners_[static_cast<size_t>(p.mixChannel)] == p.handle;
+    return p.channel >= 0 && static_cast<size_t>(p.channel) < owners_.size() &&
+           owners_[static_cast<size_t>(p.channel)] == p.handle;
   }
 
-  bool playing(const Playback& p) const { return p.handle && owned(p) && Mix_Playing(p.mixChannel) && !p.paused; }
+  bool playing(const Playback& p) const { return p.handle && owned(p) && !p.paused && mixer_->playing(p.channel); }
+  bool busy(const Playback& p) const { return playing(p) || (p.paused && owned(p)); }
 
   void halt(Playback& p) {
     if (owned(p)) {
-      Mix_HaltChannel(p.mixChannel);
-      owners_[static_cast<size_t>(p.mixChannel)] = 0;
+      mixer_->stop(p.channel);
+      owners_[static_cast<size_t>(p.channel)] = 0;
     }
-    p.mixChannel = -1;
+    p.channel = -1;
     p.paused = false;
   }
 
-  void dropPlayback(Playback& p) {
+  void drop(Playback& p) {
     halt(p);
     if (p.handle) channels_.erase(p.handle);
-    p.handle = 0;
-  }
-
-  void applyChannel(const Playback& p) {
-    Mix_Volume(p.mixChannel, toMixVolume(p.volume));
-    const int right = std::clamp(127 + p.pan * 128 / 100, 0, 255);
-    Mix_SetPanning(p.mixChannel, static_cast<Uint8>(255 - right), static_cast<Uint8>(right));
+    p = Playback{};
   }
 
   void stopMusic(HMUSIC h) {
     auto it = musics_.find(h);
     if (it == musics_.end()) return;
     if (currentMusic_ == h) {
-      Mix_HaltMusic();
+      mixer_->stopMusic();
       currentMusic_ = 0;
     }
     it->second.paused = false;
     if (it->second.flags & BASS_MUSIC_AUTOFREE) {
-      Mix_FreeMusic(it->second.music);
+      mixer_->freeMusic(it->second.id);
       musics_.erase(it);
     }
   }
 
   // An autofree music that has played to its end goes now.
   void reapMusic() {
-    if (!currentMusic_ || Mix_PlayingMusic()) return;
+    if (!currentMusic_ || mixer_->musicPlaying()) return;
     auto it = musics_.find(currentMusic_);
-    if (it != musics_.end() && !it->second.paused && (it->second.flags & BASS_MUSIC_AUTOFREE)) stopMusic(currentMusic_);
+    if (it != musics_.end() && !it->second.paused && (it->second.flags & BASS_MUSIC_AUTOFREE))
+      stopMusic(currentMusic_);
   }
 
   bool initialized_ = false;
-  bool noSound_ = false;
-  int mixChannels_ = 0;
+  std::unique_ptr<bass_detail::Mixer> mixer_;
   DWORD nextHandle_ = 0;
   uint64_t playSequence_ = 0;
   HMUSIC currentMusic_ = 0;
   std::map<HSAMPLE, Sample> samples_;
   std::map<HMUSIC, Music> musics_;
   std::map<HCHANNEL, ChannelRef> channels_;
-  std::vector<HCHANNEL> owners_;  // the channel playing on each mixer channel
+  std::vector<HCHANNEL> owners_;  // the playback on each mixer channel
 };
 
 Output& output() {
@@ -417,25 +402,34 @@ Output& output() {
   return instance;
 }
 
-// The bytes of a file or of memory, as the load calls take them; nullptr path means memory.
-SDL_RWops* openSource(BOOL mem, const void* file, QWORD offset, DWORD length) {
-  if (!file) return nullptr;
-  if (mem) return SDL_RWFromConstMem(static_cast<const uint8_t*>(file) + offset, static_cast<int>(length));
-  const std::string path = kit::findFile(static_cast<const char*>(file)).string();
-  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-  if (!rw) return nullptr;
-  if (offset && SDL_RWseek(rw, static_cast<Sint64>(offset), RW_SEEK_SET) < 0) {
-    SDL_RWclose(rw);
-    return nullptr;
+// The bytes a load call names: a file (found case-insensitively) from offset, length bytes
+// of it (0: to its end), or length bytes of memory from offset. False when unreadable.
+bool readSource(BOOL mem, const void* file, QWORD offset, DWORD length, std::vector<uint8_t>& out) {
+  if (!file) return false;
+  if (mem) {
+    if (length == 0) return false;
+    const auto* begin = static_cast<const uint8_t*>(file) + offset;
+    out.assign(begin, begin + length);
+    return true;
   }
-  return rw;
+  std::ifstream in(kit::findFile(static_cast<const char*>(file)), std::ios::binary);
+  if (!in) return false;
+  in.seekg(static_cast<std::streamoff>(offset));
+  if (!in) return false;
+  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (length && out.size() > length) out.resize(length);
+  return !out.empty() || length == 0;
 }
 
 }  // namespace
 
-BOOL BASS_Init(int device, DWORD freq, DWORD, void*, const void*) {
+namespace bass_detail {
+void setMixerFactory(std::function<std::unique_ptr<Mixer>()> factory) { mixerFactory() = std::move(factory); }
+}  // namespace bass_detail
+
+BOOL BASS_Init(int device, DWORD, DWORD, void*, const void*) {
   std::lock_guard guard(output().lock);
-  return output().init(device, freq);
+  return output().init(device);
 }
 
 BOOL BASS_Free() {
@@ -448,10 +442,9 @@ int BASS_ErrorGetCode() { return t_error; }
 HSAMPLE BASS_SampleLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DWORD max, DWORD flags) {
   std::lock_guard guard(output().lock);
   if (!output().ready()) return 0;
-  if (mem && (!file || length == 0)) return failWith<HSAMPLE>(BASS_ERROR_ILLPARAM, 0);
-  SDL_RWops* rw = openSource(mem, file, offset, length);
-  if (!rw) return failWith<HSAMPLE>(BASS_ERROR_FILEOPEN, 0);
-  return output().loadSample(rw, max, flags);
+  std::vector<uint8_t> bytes;
+  if (!readSource(mem, file, offset, length, bytes)) return failWith<HSAMPLE>(BASS_ERROR_FILEOPEN, 0);
+  return output().loadSample(bytes, max, flags);
 }
 
 BOOL BASS_SampleFree(HSAMPLE handle) {
@@ -475,28 +468,9 @@ BOOL BASS_SampleStop(HSAMPLE handle) {
 HMUSIC BASS_MusicLoad(BOOL mem, const void* file, QWORD offset, DWORD length, DWORD flags, DWORD) {
   std::lock_guard guard(output().lock);
   if (!output().ready()) return 0;
-  if (!file) return failWith<HMUSIC>(BASS_ERROR_FILEOPEN, 0);
-  if (mem) {
-    if (length == 0) return failWith<HMUSIC>(BASS_ERROR_ILLPARAM, 0);
-    const auto* begin = static_cast<const uint8_t*>(file) + offset;
-    return output().loadMusic(std::vector<uint8_t>(begin, begin + length), nullptr, flags);
-  }
-  const std::string path = kit::findFile(static_cast<const char*>(file)).string();
-  if (SDL_RWops* probe = SDL_RWFromFile(path.c_str(), "rb"))
-    SDL_RWclose(probe);
-  else
-    return failWith<HMUSIC>(BASS_ERROR_FILEOPEN, 0);
-  if (offset == 0 && length == 0) return output().loadMusic({}, path.c_str(), flags);
-  // A part of a file: read just those bytes.
-  SDL_RWops* rw = openSource(false, path.c_str(), offset, length);
-  if (!rw) return failWith<HMUSIC>(BASS_ERROR_FILEOPEN, 0);
-  const Sint64 size = SDL_RWsize(rw) - static_cast<Sint64>(offset);
-  std::vector<uint8_t> bytes(static_cast<size_t>(std::max<Sint64>(0, length ? std::min<Sint64>(length, size) : size)));
-  const size_t got = bytes.empty() ? 0 : SDL_RWread(rw, bytes.data(), 1, bytes.size());
-  SDL_RWclose(rw);
-  bytes.resize(got);
-  if (bytes.empty()) return failWith<HMUSIC>(BASS_ERROR_FILEFORM, 0);
-  return output().loadMusic(std::move(bytes), nullptr, flags);
+  std::vector<uint8_t> bytes;
+  if (!readSource(mem, file, offset, length, bytes) || bytes.empty()) return failWith<HMUSIC>(BASS_ERROR_FILEOPEN, 0);
+  return output().loadMusic(std::move(bytes), flags);
 }
 
 BOOL BASS_MusicFree(HMUSIC handle) {
