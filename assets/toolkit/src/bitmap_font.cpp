@@ -2,6 +2,7 @@
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
+#include FT_SYNTHESIS_H
 
 #include <kit/codepage.h>
 
@@ -39,7 +40,20 @@ void drawGlyph(Image& img, const FT_Bitmap& bm, int x, int y, Color color) {
     }
 }
 
+// Loads a glyph's outline, emboldened when asked, and renders it when `render`.
+bool loadGlyph(FT_Face face, FT_UInt index, bool bold, bool render) {
+  if (FT_Load_Glyph(face, index, FT_LOAD_DEFAULT)) return false;
+  if (bold) FT_GlyphSlot_Embolden(face->glyph);
+  return !render || FT_Render_Glyph(face->glyph, FT_RENDER_MODE_NORMAL) == 0;
+}
+
 }  // namespace
+
+int FontSheet::textWidth(std::string_view bytes) const {
+  int w = 0;
+  for (char c : bytes) w += glyphs[static_cast<unsigned char>(c)].advance;
+  return w;
+}
 
 FontSheet renderFontSheet(const std::filesystem::path& ttf, const FontSheetOptions& o) {
   if (o.pixelSize < 4 || o.pixelSize > 256) throw std::invalid_argument("font pixel size must be 4..256");
@@ -64,7 +78,7 @@ FontSheet renderFontSheet(const std::filesystem::path& ttf, const FontSheetOptio
     if (ch < 0x20 || (ch >= 0x7F && ch < 0xA0)) continue;  // control characters have no glyph
     index[c] = FT_Get_Char_Index(face.handle, ch);
     if (!index[c] && ch != ' ') continue;
-    if (FT_Load_Glyph(face.handle, index[c], FT_LOAD_DEFAULT)) continue;
+    if (!loadGlyph(face.handle, index[c], o.bold, false)) continue;
     const FT_GlyphSlot g = face.handle->glyph;
     GlyphMetrics& gm = sheet.glyphs[c];
     gm.present = true;
@@ -79,7 +93,7 @@ FontSheet renderFontSheet(const std::filesystem::path& ttf, const FontSheetOptio
   const Color shadowColor{0, 0, 0, o.color.a};
   for (int c = 0; c < 256; ++c) {
     GlyphMetrics& gm = sheet.glyphs[c];
-    if (!gm.present || FT_Load_Glyph(face.handle, index[c], FT_LOAD_RENDER)) continue;
+    if (!gm.present || !loadGlyph(face.handle, index[c], o.bold, true)) continue;
     const FT_GlyphSlot g = face.handle->glyph;
     // Glyphs reaching left of the pen are moved in so that no ink leaves the cell.
     const int x = sheet.cellX(c) + o.padding + std::max(0, g->bitmap_left);

@@ -49,6 +49,15 @@ TEST(BitmapFont, CodePagesDifferAboveAscii) {
   EXPECT_LT(west.glyphs[0xC0].top, cyr.glyphs[0xC0].top);
 }
 
+TEST(BitmapFont, BoldIsHeavierAndWider) {
+  const FontSheet regular = renderFontSheet(kFont, {.pixelSize = 16});
+  const FontSheet bold = renderFontSheet(kFont, {.pixelSize = 16, .bold = true});
+  EXPECT_GT(inkInCell(bold, 'H'), inkInCell(regular, 'H'));
+  EXPECT_GE(bold.glyphs['H'].advance, regular.glyphs['H'].advance);
+  EXPECT_GT(bold.textWidth("Ironveld"), regular.textWidth("Ironveld"));
+  EXPECT_EQ(regular.textWidth("ab"), regular.glyphs['a'].advance + regular.glyphs['b'].advance);
+}
+
 TEST(BitmapFont, ColourShadowAndErrors) {
   const FontSheet s =
       renderFontSheet(kFont, {.pixelSize = 20, .color = Color{255, 200, 0, 255}, .shadow = 2, .padding = 2});

@@ -3,6 +3,7 @@
 #pragma once
 #include <array>
 #include <filesystem>
+#include <string_view>
 
 #include "assets/image.h"
 
@@ -13,6 +14,7 @@ struct FontSheetOptions {
   int codePage = 1251;  // a byte code page of <kit/codepage.h>: 1251 Cyrillic, 1252 Western
   Color color{255, 255, 255, 255};  // glyphs are this colour with coverage as alpha
   Color background{0, 0, 0, 0};
+  bool bold = false;                // emboldened outlines, for faces without a bold file
   int shadow = 0;                   // offset of a dark drop shadow, 0 for none
   int padding = 1;                  // free pixels around each glyph in its cell
 };
@@ -34,6 +36,8 @@ struct FontSheet {
   std::array<GlyphMetrics, 256> glyphs{};
 
   int cellX(int c) const { return (c % 16) * cellWidth; }
+  // Width in pixels of 8-bit text in the sheet's code page.
+  int textWidth(std::string_view bytes) const;
   int cellY(int c) const { return (c / 16) * cellHeight; }
 };
 
