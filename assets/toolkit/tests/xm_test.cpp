@@ -132,6 +132,30 @@ TEST(Xm, LibxmpReadsInstrumentsSamplesAndEnvelopes) {
   }
 }
 
+TEST(Xm, MultiSampleInstrumentKeepsItsKeymapAndLoopKinds) {
+  xm::Module m = smallModule();
+  xm::Instrument& ins = m.instruments[0];
+  ins.samples.push_back(sineSample(true));
+  ins.samples[1].loop = xm::Loop::PingPong;
+  ins.samples[1].name = "upper";
+  for (int k = 48; k < 96; ++k) ins.keymap[k] = 1;  // C-4 and up play the second sample
+  XmpContext x;
+  ASSERT_TRUE(x.load(xm::encode(m)));
+  const xmp_module* mod = x.module();
+  ASSERT_EQ(mod->xxi[0].nsm, 2);
+  EXPECT_EQ(mod->xxi[0].map[12 + 47].ins, 0);  // libxmp's keymap counts from C-0 + an octave
+  EXPECT_EQ(mod->xxi[0].map[12 + 48].ins, 1);
+  EXPECT_EQ(mod->xxi[0].map[12 + 95].ins, 1);
+  const xmp_sample& upper = mod->xxs[mod->xxi[0].sub[1].sid];
+  EXPECT_STREQ(upper.name, "upper");
+  EXPECT_TRUE(upper.flg & XMP_SAMPLE_LOOP_BIDIR);
+  EXPECT_FALSE(mod->xxs[mod->xxi[0].sub[0].sid].flg & XMP_SAMPLE_LOOP_BIDIR);
+  // The second instrument's sample follows both of the first's.
+  const xmp_sample& bass = mod->xxs[mod->xxi[1].sub[0].sid];
+  EXPECT_STREQ(bass.name, "sine8");
+  EXPECT_EQ(bass.len, 400);
+}
+
 TEST(Xm, ModulePlaysAudioAndAnEmptyOneIsSilent) {
   XmpContext x;
   ASSERT_TRUE(x.load(xm::encode(smallModule())));
