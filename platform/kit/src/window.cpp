@@ -1,5 +1,7 @@
 #include <kit/window.h>
 
+#include <kit/harness.h>
+
 #include <SDL.h>
 
 namespace kit {
@@ -10,6 +12,7 @@ bool Window::open(const WindowOptions& options) {
   close();
   options_ = options;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
+    if (options.opengl) useOpenGL();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     initedVideo_ = true;
   }

@@ -1,7 +1,8 @@
 #pragma once
 // The one uniform random generator of a program, seeded once: from --seed under the harness
 // (so a run repeats exactly), else from the clock. The mapping from the generator to ranges
-// is our own, so a seed gives the same numbers with every standard library.
+// is our own, so a seed gives the same numbers with every standard library. Like the games'
+// own generators it belongs to the main thread.
 
 #include <cstdint>
 #include <random>

@@ -18,7 +18,10 @@ struct WindowOptions {
   bool resizable = false;
   bool fullscreen = false;   // desktop-sized, the drawing scaled to width x height
   bool vsync = true;         // ignored under the harness, which runs as fast as it can
-  bool opengl = false;       // an OpenGL context (compatibility profile) instead of a renderer
+  // An OpenGL context (compatibility profile) instead of a renderer. Under the dummy video
+  // driver SDL's offscreen driver is taken instead, if video is not initialised yet (else
+  // call kit::useOpenGL() before SDL_Init).
+  bool opengl = false;
   bool hidden = false;
   bool softwareRenderer = false;
 };
