@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <kit/image.h>
 #include <kit/paths.h>
 
 #include <algorithm>
@@ -83,20 +84,12 @@ void TBitmap::LoadFromFile(const std::filesystem::path& path) {
   std::error_code ec;
   if (!std::filesystem::is_regular_file(found, ec))
     throw EFOpenError("Cannot open file \"" + path.generic_string() + "\". No such file or directory.");
-  SDL_Surface* loaded = IMG_Load(found.c_str());
-  if (!loaded) throw EInvalidGraphic("Invalid picture \"" + path.generic_string() + "\": " + IMG_GetError());
-  SDL_Surface* argb = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
-  SDL_FreeSurface(loaded);
-  if (!argb) throw EInvalidGraphic("Invalid picture \"" + path.generic_string() + "\": " + SDL_GetError());
-  std::vector<uint32_t> pixels(static_cast<size_t>(argb->w) * argb->h);
-  for (int y = 0; y < argb->h; ++y) {
-    auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-    std::copy_n(row, argb->w, pixels.begin() + static_cast<size_t>(y) * argb->w);
-  }
-  width_ = argb->w;
-  height_ = argb->h;
-  pixels_ = std::move(pixels);
-  SDL_FreeSurface(argb);
+  kit::Image image = kit::loadImage(found);
+  if (image.empty())
+    throw EInvalidGraphic("Invalid picture \"" + path.generic_string() + "\": " + kit::lastImageError());
+  width_ = image.width;
+  height_ = image.height;
+  pixels_ = std::move(image.pixels);
   Canvas->ResetClip();
 }
 
