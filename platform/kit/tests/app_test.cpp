@@ -161,3 +161,24 @@ TEST(App, SoftwareFramesBlitScaledToTheWindow) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(Window, OpenGLWindowWithoutTheAppStillFindsADriver) {
+  kit::Window window;
+  ASSERT_TRUE(window.open({.width = 16, .height = 8, .opengl = true})) << SDL_GetError();
+  EXPECT_NE(window.glContext(), nullptr);
+  EXPECT_EQ(window.renderer(), nullptr);
+  auto clearColor = reinterpret_cast<void (*)(float, float, float, float)>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<void (*)(unsigned)>(SDL_GL_GetProcAddress("glClear"));
+  clearColor(0, 0, 1, 1);
+  clear(0x4000);
+  kit::Image image = kit::readGLPixels(16, 8);
+  ASSERT_EQ(image.width, 16);
+  EXPECT_EQ(image.at(15, 7), 0xFF0000FFu);
+  window.present();
+  window.close();
+  EXPECT_FALSE(window.isOpen());
+}
+
+} // namespace
