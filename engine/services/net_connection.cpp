@@ -34,6 +34,7 @@ void NetConnection::onShellDestroyed() {
 bool NetConnection::reportClientClosedOnce() {
   if (FServer || !FConnectionSuncProc || closedReported_.exchange(true))
     return false;
+  CallbackScope scope;
   FConnectionSuncProc(handle_, VSK_CONNECTION_CLOSED);
   return true;
 }
@@ -74,8 +75,10 @@ void NetConnection::clientReceiveLoop() {
     if (received <= 0 || !alive())
       break;
     setChunk(received);
-    if (FConnectionSuncProc)
+    if (FConnectionSuncProc) {
+      CallbackScope scope;
       FConnectionSuncProc(handle_, VSK_CONNECTION_RECEIVED);
+    }
   }
   // The close event goes out before the table lock is taken, so the host's callback does not
   // hold up every other thread's handle look-ups.

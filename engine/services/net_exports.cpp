@@ -3,6 +3,7 @@
 
 #include "services/net_connection.h"
 #include "services/net_server.h"
+#include "services/net_thread.h"
 
 using vsk::objectTableLock;
 using vsk::net::NetConnection;
@@ -107,8 +108,10 @@ VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnecti
       return 0;
     }
     core->setSocket(sock);
-    if (callback)
+    if (callback) {
+      vsk::net::CallbackScope scope;
       callback(handle, VSK_CONNECTION_CONNECTED);
+    }
     if (!core->alive()) // deleted by its own callback
       return 0;
     if (!core->startReceiving()) {

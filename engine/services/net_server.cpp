@@ -1,6 +1,5 @@
 #include "services/net_server.h"
 
-#include <utility>
 
 #include <poll.h>
 #include <sys/eventfd.h>
@@ -8,14 +7,9 @@
 
 #include "services/net_connection.h"
 #include "services/net_socket.h"
+#include "services/net_thread.h"
 
 namespace vsk::net {
-
-namespace {
-// The server whose callback this thread is running, if any: that thread holds the server's
-// lock, which the accepting thread may be waiting for.
-thread_local const NetServer* tInCallbackOf = nullptr;
-} // namespace
 
 // One started period of the server: its accepting thread and the means to wake it.
 struct NetServer::AcceptRun {
@@ -51,8 +45,10 @@ bool NetServer::open(uint16_t port) {
 void NetServer::ready(PServerSuncProc callback) {
   FServerSuncProc = callback;
   fState.store(VSK_SS_READY);
-  if (FServerSuncProc)
+  if (FServerSuncProc) {
+    CallbackScope scope;
     FServerSuncProc(fHandle, VSK_SERVER_LISTENING, 0);
+  }
 }
 
 bool NetServer::run() {
@@ -72,8 +68,10 @@ bool NetServer::run() {
     fConnectionsCount = 0;
     fState.store(VSK_SS_STARTED);
   }
-  if (FServerSuncProc)
+  if (FServerSuncProc) {
+    CallbackScope scope;
     FServerSuncProc(fHandle, VSK_SERVER_STARTED, 0);
+  }
   return true;
 }
 
@@ -81,9 +79,9 @@ void NetServer::end(const std::shared_ptr<AcceptRun>& run, bool join) {
   if (!run)
     return;
   run->wake();
-  // A callback may stop the server: on the accepting thread itself, or holding the lock the
-  // accepting thread waits for. Then it ends by itself once the callback returns.
-  if (join && run->thread.get_id() != std::this_thread::get_id() && tInCallbackOf != this)
+  // A callback may stop the server, on the accepting thread itself or holding a lock the
+  // accepting thread waits for; then the thread ends by itself once woken.
+  if (join && !insideCallback())
     run->thread.join();
   else
     run->thread.detach();
@@ -120,8 +118,10 @@ void NetServer::destroy() {
   }
   for (auto& connection : detached)
     connection->attached.store(false);
-  if (FServerSuncProc)
+  if (FServerSuncProc) {
+    CallbackScope scope;
     FServerSuncProc(fHandle, VSK_SERVER_STOPPED, 0);
+  }
 }
 
 void NetServer::acceptLoop(const std::shared_ptr<AcceptRun>& run) {
@@ -190,10 +190,8 @@ void NetServer::adopt(int client) {
 bool NetServer::report(uint32_t event, uint32_t connection) {
   if (destroyed_.load() || !FServerSuncProc)
     return false;
-  const NetServer* outer = std::exchange(tInCallbackOf, this);
-  bool answer = FServerSuncProc(fHandle, event, connection) != 0;
-  tInCallbackOf = outer;
-  return answer;
+  CallbackScope scope;
+  return FServerSuncProc(fHandle, event, connection) != 0;
 }
 
 void NetServer::removeConnection(const NetConnection* connection) {

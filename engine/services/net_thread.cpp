@@ -14,4 +14,12 @@ bool startDetachedThread(std::function<void()> body) {
   }
 }
 
+namespace {
+thread_local int tCallbackDepth = 0;
+}
+
+CallbackScope::CallbackScope() { ++tCallbackDepth; }
+CallbackScope::~CallbackScope() { --tCallbackDepth; }
+bool insideCallback() { return tCallbackDepth > 0; }
+
 } // namespace vsk::net

@@ -9,4 +9,16 @@ namespace vsk::net {
 // Starts body on a new detached thread; false if the system has no thread to spare.
 bool startDetachedThread(std::function<void()> body);
 
+// Marks the host's network callbacks on this thread. A callback may hold locks (a server's, the
+// object table's) that a network thread needs, so code running inside one never waits for a
+// network thread to end.
+class CallbackScope {
+public:
+  CallbackScope();
+  ~CallbackScope();
+  CallbackScope(const CallbackScope&) = delete;
+  CallbackScope& operator=(const CallbackScope&) = delete;
+};
+bool insideCallback();
+
 } // namespace vsk::net

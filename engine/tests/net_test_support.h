@@ -29,6 +29,15 @@ inline size_t entriesIn(const char* dir) {
     ++n;
   return n;
 }
+// What each open descriptor is, for the message of a failed check.
+inline std::string describeDescriptors() {
+  std::string out;
+  for (auto& e : std::filesystem::directory_iterator("/proc/self/fd")) {
+    std::error_code ec;
+    out += e.path().filename().string() + "=" + std::filesystem::read_symlink(e.path(), ec).string() + " ";
+  }
+  return out;
+}
 inline size_t threadCount() { return entriesIn("/proc/self/task"); }
 inline size_t descriptorCount() { return entriesIn("/proc/self/fd"); }
 inline size_t liveObjects() {
@@ -50,15 +59,26 @@ inline bool eventually(const std::function<bool()>& condition, int seconds = 20)
 }
 
 // Threads, descriptors and handles at construction; settled() waits until they are back.
+// The first thread a process makes can bring helpers of the runtime along (the sanitizers'
+// background thread); make them before counting. A joined thread can stay listed in
+// /proc/self/task a moment longer, so wait for it to go (the helpers stay).
+inline bool warmUpThreads() {
+  static const bool done = [] {
+    size_t before = threadCount();
+    std::thread([] {}).join();
+    eventually([&] { return threadCount() <= before; }, 1);
+    return true;
+  }();
+  return done;
+}
+
 struct ResourceBaseline {
-  // The first thread a process makes can bring helpers of the runtime along (the sanitizers'
-  // background thread); make them before counting.
-  bool warmedUp = (std::thread([] {}).join(), true);
+  bool warmedUp = warmUpThreads();
   size_t threads = threadCount(), descriptors = descriptorCount(), objects = liveObjects();
   void expectSettled() const {
     EXPECT_TRUE(eventually([&] { return threadCount() == threads; })) << threadCount() << " vs " << threads;
     EXPECT_TRUE(eventually([&] { return descriptorCount() == descriptors; }))
-        << descriptorCount() << " vs " << descriptors;
+        << descriptorCount() << " vs " << descriptors << ": " << describeDescriptors();
     EXPECT_EQ(liveObjects(), objects);
   }
 };
