@@ -163,13 +163,19 @@ pixman_color_t pixmanColour(uint32_t c) {
     return {w(16), w(8), w(0), w(24)};
 }
 
+constexpr int kAhead = 4;  // rows; about one L3 latency of drawing short rows
+
 using Draw = std::function<void(const Source&, Target&, SDL_Point)>;
 
-// Each row of kernels applied to every source row at one position.
+// Each row of kernels applied to every source row at one position, as a caller drawing a
+// rectangle would: the target row kAhead rows on is prefetched.
 template <typename RowOp>
 Draw rows(RowOp op) {
     return [op](const Source& s, Target& t, SDL_Point p) {
-        for (int y = 0; y < s.scene.h; ++y) op(t.at(p.x, p.y + y), s, y);
+        for (int y = 0; y < s.scene.h; ++y) {
+            if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
+            op(t.at(p.x, p.y + y), s, y);
+        }
     };
 }
 
@@ -240,6 +246,7 @@ void registerAll(std::vector<Source>& sources) {
         {"fast", "kernel",
          [](const Source& s, Target& t, SDL_Point p) {
              for (int y = 0; y < s.scene.h; ++y) {
+                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
                  const std::vector<uint8_t>& code = s.fastRows[y];
                  vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
              }

@@ -58,7 +58,7 @@ bool readRun(const uint8_t* code, size_t size, size_t& pos, Run& run) {
     }
     run.pixels = nullptr;
     if (run.kind >= kCopyShort) {
-        size_t bytes = static_cast<size_t>(run.count) * 4;
+        size_t bytes = static_cast<size_t>(storedCount(run.kind, run.count)) * 4;
         if (size - pos < bytes) return false;
         run.pixels = code + pos;
         pos += bytes;
@@ -109,7 +109,7 @@ struct Sse2Runs {
     }
 
     // Translucent runs hold alpha 1..254 only (the coder puts 0 and 255 in the other kinds).
-    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long, long, long, long) {
+    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long, long) {
         int i = 0;
         for (; i + 4 <= n; i += 4) store4(dst + i, blendFour(load4(pixels + 4 * i), load4(dst + i)));
         for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
@@ -139,6 +139,7 @@ std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width) {
         if (o != Opacity::transparent) {
             const auto* bytes = reinterpret_cast<const uint8_t*>(pixels + x);
             code.insert(code.end(), bytes, bytes + static_cast<size_t>(n) * 4);
+            code.resize(code.size() + static_cast<size_t>(storedCount(kind, n) - n) * 4, 0);
         }
         x += n;
     }

@@ -11,6 +11,10 @@
 //   kind 5  count u8, pixels    translucent (alpha 1..254): blended like a buffer draw,
 //   kind 6  count u16 (>255)    destination alpha kept
 //
+// Translucent runs store their pixels padded with transparent zero pixels to a multiple of 8,
+// so the decoder can blend them in whole eight-pixel steps (a padding pixel leaves the target
+// as it is).
+//
 // Runs are maximal, never cross the row's end and never have a count of 0; a run longer than
 // 65535 pixels is split. Drawing a coded row therefore gives the same b, g, r as a blended draw
 // of the source row; only opaque pixels also take their own alpha byte.
@@ -30,6 +34,11 @@ enum RunKind : uint8_t {
     kBlendShort = 5,
     kBlendLong = 6,
 };
+
+// Pixels stored after a run's header: none, count, or count padded to a multiple of 8.
+constexpr long storedCount(unsigned kind, long count) {
+    return kind <= kSkipLong ? 0 : kind <= kCopyLong ? count : (count + 7) & ~7L;
+}
 
 std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width);
 

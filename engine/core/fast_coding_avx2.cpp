@@ -13,7 +13,8 @@ inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(
 inline __m256i load8(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 inline void store8(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
 
-// (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels; destination alpha kept.
+// (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels; destination alpha kept, and the
+// whole destination pixel where the stored one is transparent padding.
 inline __m256i blendEight(__m256i s, __m256i d) {
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i bias = _mm256_set1_epi16(32640);
@@ -27,7 +28,8 @@ inline __m256i blendEight(__m256i s, __m256i d) {
     __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, inv), _mm256_unpackhi_epi8(p, q));
     lo = _mm256_srli_epi16(_mm256_add_epi16(lo, bias), 8);
     hi = _mm256_srli_epi16(_mm256_add_epi16(hi, bias), 8);
-    return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, alphaMask);
+    __m256i padding = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
+    return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, _mm256_or_si256(padding, alphaMask));
 }
 
 struct Avx2Runs {
@@ -52,48 +54,18 @@ struct Avx2Runs {
         }
     }
 
-    // The last step of a run (fewer than eight pixels) is a full eight-pixel step over a window
-    // of the target that goes on past the run, or where the row ends, starts before it. Lanes
-    // outside the run are written back with the values just read, so only the run changes. The
-    // stored pixels for the window are read from wherever the code has 32 bytes and moved into
-    // their lanes.
-    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstAfter, long codeAfter, long dstBefore,
-                      long codeBefore) {
+    // Whole eight-pixel steps, the last one reaching into the run's padding, whose transparent
+    // pixels write back the target's own values; only where the target row ends too soon for
+    // that, the last pixels go one by one.
+    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) {
         int i = 0;
-        for (; i + 8 <= n; i += 8) store8(dst + i, blendEight(load8(pixels + 4 * i), load8(dst + i)));
-        int rest = n - i;
-        if (rest == 0) return;
-        const __m256i lane = _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7);
-        int back = 8 - rest;
-        long windowStart;  // first lane's offset from dst + i: 0 forward, -back backward
-        if (dstAfter - i >= 8)
-            windowStart = 0;
-        else if (dstBefore + i >= back)
-            windowStart = -back;
-        else
-            return blendTail(dst + i, pixels + 4 * i, rest);
-        // Stored pixels for lanes windowStart .. windowStart + 7, from a load starting at offset
-        // codeStart, moved by (windowStart - codeStart) lanes.
-        long codeStart;
-        if (codeAfter - 4 * i >= 4 * (windowStart + 8) && codeBefore + 4 * i >= -4 * windowStart)
-            codeStart = windowStart;
-        else if (codeBefore + 4 * i >= 4 * back)
-            codeStart = -back;
-        else
-            return blendTail(dst + i, pixels + 4 * i, rest);
-        __m256i s = load8(pixels + 4 * (i + codeStart));
-        if (codeStart != windowStart)  // only forward window, backward code: lane j reads j + back
-            s = _mm256_permutevar8x32_epi32(s, _mm256_add_epi32(lane, _mm256_set1_epi32(back)));
-        uint32_t* at = dst + i + windowStart;
-        __m256i first = _mm256_set1_epi32(static_cast<int>(-windowStart) - 1);
-        __m256i last = _mm256_set1_epi32(static_cast<int>(-windowStart) + rest);
-        __m256i inRun = _mm256_and_si256(_mm256_cmpgt_epi32(lane, first), _mm256_cmpgt_epi32(last, lane));
-        __m256i d = load8(at);
-        store8(at, _mm256_blendv_epi8(d, blendEight(s, d), inRun));
-    }
-
-    static void blendTail(uint32_t* dst, const uint8_t* pixels, int n) {
-        for (int i = 0; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+        for (; i < n; i += 8) {
+            if (dstRoom - i < 8 || storedRoom - i < 8) {
+                for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+                return;
+            }
+            store8(dst + i, blendEight(load8(pixels + 4 * i), load8(dst + i)));
+        }
     }
 };
 

@@ -28,10 +28,9 @@ inline uint32_t blendStoredPixel(uint32_t s, uint32_t d) {
 }
 
 // Walks the runs of one coded row. Runs supplies copy(dst, bytes, n) for opaque runs and
-// blend(dst, bytes, n, dstRoom, codeRoom, dstBefore, codeBefore) for translucent ones, where
-// dstRoom pixels of the target row and codeRoom bytes of code may be read from dst and bytes on
-// (the run itself and what follows it), and dstBefore pixels and codeBefore bytes before them;
-// the stored bytes are not 4-byte aligned.
+// blend(dst, bytes, n, dstRoom, storedRoom) for translucent ones, where dstRoom pixels of the
+// target row from dst and storedRoom stored pixels from bytes (the run and its padding) may be
+// read. Stored bytes are not 4-byte aligned.
 template <typename Runs>
 inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
     if (code == nullptr || dstRow == nullptr || dstWidth <= 0) return;
@@ -49,25 +48,21 @@ inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x,
             ++pixels;
         }
         if (kind - kSkipShort > kBlendLong - kSkipShort) return;
-        if (kind <= kSkipLong) {
-            p = pixels;
-        } else {
-            if (end - pixels < count * 4) return;
-            p = pixels + count * 4;
+        long stored = storedCount(kind, count);
+        if (end - pixels < stored * 4) return;
+        p = pixels + stored * 4;
+        if (stored != 0) {
             long lo = pos, hi = pos + count;
             if (lo < 0 || hi > width) {  // partly visible: cut the run to the target
-                if (lo < 0) {
-                    pixels -= lo * 4;
-                    lo = 0;
-                }
+                if (lo < 0) lo = 0;
                 if (hi > width) hi = width;
             }
             if (lo < hi) {
+                const uint8_t* from = pixels + (lo - pos) * 4;
                 if (kind <= kCopyLong)
-                    Runs::copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
+                    Runs::copy(dstRow + lo, from, static_cast<int>(hi - lo));
                 else
-                    Runs::blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, end - pixels, lo,
-                                pixels - code);
+                    Runs::blend(dstRow + lo, from, static_cast<int>(hi - lo), width - lo, stored - (lo - pos));
             }
         }
         pos += count;

@@ -66,14 +66,13 @@ struct Variant {
     MaskFn mask;
     FillFn fillOpaque;
     FillFn fillBlend;
-    BlendFn copy;
 };
 
 const Variant& pickVariant() {
     static const Variant kAvx2{"avx2", avx2::blendSpan, avx2::maskSpan, avx2::fillSpanOpaque,
-                               avx2::fillSpanBlend, avx2::copySpan};
+                               avx2::fillSpanBlend};
     static const Variant kSse2{"sse2", sse2::blendSpan, sse2::maskSpan, sse2::fillSpanOpaque,
-                               sse2::fillSpanBlend, sse2::copySpan};
+                               sse2::fillSpanBlend};
     return cpuHasAvx2() ? kAvx2 : kSse2;
 }
 
@@ -98,7 +97,6 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
 }
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) { variant().fillOpaque(dst, n, colour); }
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) { variant().fillBlend(dst, n, colour); }
-void copySpan(uint32_t* dst, const uint32_t* src, int n) { variant().copy(dst, src, n); }
 const char* activeVariant() { return variant().name; }
 
 }  // namespace vsk::px

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 namespace vsk::px {
 
@@ -24,8 +25,21 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
 // Fill with colour alpha 1..254: b, g, r blended with the colour, dst alpha kept.
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
-// Raw copy, all four bytes.
-void copySpan(uint32_t* dst, const uint32_t* src, int n);
+// Raw copy, all four bytes. The C library's block move is already the fastest there is.
+inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
+    if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * 4);
+}
+
+// Asks for the cache lines of a span that will be drawn soon. Row loops call it a row or two
+// ahead: short rows of a sprite each start on a new page, where the hardware prefetchers do not
+// follow, and a blended draw must read the destination before it can write it.
+inline void prefetchSpan(const uint32_t* p, int n) {
+    if (n <= 0) return;
+    const char* first = reinterpret_cast<const char*>(p);
+    const char* last = reinterpret_cast<const char*>(p + n - 1);
+    for (const char* at = first; at < last && at < first + 256; at += 64) __builtin_prefetch(at, 1);
+    __builtin_prefetch(last, 1);
+}
 
 // Name of the variant the entry points use ("avx2" or "sse2").
 const char* activeVariant();

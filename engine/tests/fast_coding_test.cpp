@@ -40,16 +40,18 @@ TEST(FastCoding, ByteLayouts) {
         {"fully transparent 10 pixels", concat({{10, kTransparent}}), bytesOf({1, 10})},
         {"255 is still a short count", concat({{255, kTransparent}}), bytesOf({1, 255})},
         {"256 needs the long form", concat({{256, kTransparent}}), bytesOf({2, 0, 1})},
-        {"long translucent run", concat({{300, kHalf}}), bytesOf({6, 0x2C, 0x01}, std::vector<uint32_t>(300, kHalf))},
+        {"long translucent run, padded to 304 stored pixels", concat({{300, kHalf}}),
+         bytesOf({6, 0x2C, 0x01}, concat({{300, kHalf}, {4, 0}}))},
         {"long opaque run", concat({{256, kOpaque}}), bytesOf({4, 0, 1}, std::vector<uint32_t>(256, kOpaque))},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(fast::encodeRow(c.row.data(), static_cast<int>(c.row.size())), c.expected) << c.what;
     }
-    // Each alpha class gets its own run; stored pixels keep all four bytes.
+    // Each alpha class gets its own run; stored pixels keep all four bytes; translucent ones are
+    // padded with zero pixels to a multiple of 8.
     std::vector<uint32_t> row = {kOpaque, kHalf, 0x01000000u, kTransparent};
     std::vector<uint8_t> expected = bytesOf({3, 1}, {kOpaque});
-    std::vector<uint8_t> blended = bytesOf({5, 2}, {kHalf, 0x01000000u});
+    std::vector<uint8_t> blended = bytesOf({5, 2}, concat({{1, kHalf}, {1, 0x01000000u}, {6, 0}}));
     expected.insert(expected.end(), blended.begin(), blended.end());
     expected.insert(expected.end(), {1, 1});
     EXPECT_EQ(fast::encodeRow(row.data(), 4), expected);
