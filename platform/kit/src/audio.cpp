@@ -5,6 +5,8 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -16,6 +18,22 @@ namespace {
 int clampVolume(int v) { return std::clamp(v, 0, MIX_MAX_VOLUME); }
 
 bool readable(const std::filesystem::path& path) { return static_cast<bool>(std::ifstream(path, std::ios::binary)); }
+
+// alsa-lib prints its own lines on stderr when a machine has no sound card; the game then
+// simply runs silent, so they are only noise. SDL loads the library at run time, and so do we.
+void ignoreAlsaError(const char*, int, const char*, int, const char*, ...) {}
+
+void quietAlsa() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  void* alsa = dlopen("libasound.so.2", RTLD_LAZY);
+  if (!alsa) return;
+  using Handler = void (*)(const char*, int, const char*, int, const char*, ...);
+  using SetHandler = int (*)(Handler);
+  if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
+    set(ignoreAlsaError);
+}
 
 bool dummyDriver() {
   const char* driver = std::getenv("SDL_AUDIODRIVER");
@@ -29,6 +47,7 @@ Audio::~Audio() { close(); }
 bool Audio::open(int channels) {
   close();
   if (dummyDriver()) return false;
+  quietAlsa();
   if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
   Mix_Init(MIX_INIT_OGG | MIX_INIT_MOD | MIX_INIT_MP3 | MIX_INIT_FLAC);
   if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
