@@ -15,6 +15,11 @@ configure() { # dir, extra cmake args...
   local dir=$1; shift
   cmake -S . -B "$dir" -G Ninja -Wno-dev "$@" >/dev/null
 }
+has_tests() { # dir, label: does the tree hold tests with that label?
+  local n
+  n=$(ctest --test-dir "$1" -N -L "$2" 2>/dev/null | grep -c "Test *#" || true)
+  [ "$n" -gt 0 ]
+}
 run_ctest() { # dir, ctest args... ; keeps going after a failure, remembers it
   ctest --test-dir "$@" --output-on-failure -j "$JOBS" --timeout 600 || status=1
 }
@@ -25,7 +30,7 @@ cmake --build build/release -j "$JOBS"
 echo "== release tests"
 run_ctest build/release -LE display
 echo "== release tests that need a display (xvfb-run)"
-if ctest --test-dir build/release -N -L display | grep -q "Test *#"; then
+if has_tests build/release display; then
   xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 4 --timeout 600 || status=1
 fi
 
@@ -39,7 +44,7 @@ run_ctest build/asan -LE "display|slow"
 echo "== ThreadSanitizer build"
 configure build/tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSK_SANITIZE=thread -DVSK_GENERATE_ASSETS=OFF -DVSK_DATA_ROOT="$DATA"
 cmake --build build/tsan -j "$JOBS"
-if ctest --test-dir build/tsan -N -L threads | grep -q "Test *#"; then
+if has_tests build/tsan threads; then
   echo "== ThreadSanitizer tests"
   run_ctest build/tsan -L threads
 fi
