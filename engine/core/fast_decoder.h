@@ -38,35 +38,53 @@ inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x,
     const uint8_t* const end = code + size;
     const long width = dstWidth;
     long pos = x;  // target column of the current run's first pixel
-    while (end - p >= 2) {
-        unsigned kind = p[0];
+    while (pos < width && end - p >= 2) {
         long count = p[1];
         const uint8_t* pixels = p + 2;
-        if ((kind & 1) == 0) {  // the long kinds are the even ones
-            if (end - p < 3) return;
-            count |= long{p[2]} << 8;
-            ++pixels;
+        bool translucent = false;
+        switch (p[0]) {
+            case kSkipShort:
+                p += 2;
+                pos += count;
+                continue;
+            case kSkipLong:
+                if (end - p < 3) return;
+                pos += count | (long{p[2]} << 8);
+                p += 3;
+                continue;
+            case kCopyShort:
+                break;
+            case kCopyLong:
+            case kBlendLong:
+                if (end - p < 3) return;
+                count |= long{p[2]} << 8;
+                ++pixels;
+                translucent = p[0] == kBlendLong;
+                break;
+            case kBlendShort:
+                translucent = true;
+                break;
+            default:
+                return;
         }
-        if (kind - kSkipShort > kBlendLong - kSkipShort) return;
-        long stored = storedCount(kind, count);
+        long stored = translucent ? (count + 7) & ~7L : count;
         if (end - pixels < stored * 4) return;
         p = pixels + stored * 4;
-        if (stored != 0) {
-            long lo = pos, hi = pos + count;
-            if (lo < 0 || hi > width) {  // partly visible: cut the run to the target
-                if (lo < 0) lo = 0;
-                if (hi > width) hi = width;
+        long lo = pos, hi = pos + count;
+        pos = hi;
+        if (lo < 0 || hi > width) {  // partly visible: cut the run to the target
+            if (hi > width) hi = width;
+            if (lo < 0) {
+                pixels -= lo * 4;
+                stored += lo;
+                lo = 0;
             }
-            if (lo < hi) {
-                const uint8_t* from = pixels + (lo - pos) * 4;
-                if (kind <= kCopyLong)
-                    Runs::copy(dstRow + lo, from, static_cast<int>(hi - lo));
-                else
-                    Runs::blend(dstRow + lo, from, static_cast<int>(hi - lo), width - lo, stored - (lo - pos));
-            }
+            if (lo >= hi) continue;
         }
-        pos += count;
-        if (pos >= width) return;
+        if (translucent)
+            Runs::blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, stored);
+        else
+            Runs::copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
     }
 }
 
