@@ -69,71 +69,89 @@ TEST_F(AudioTest, DummyDriverMeansASilentNullDevice) {
   audio.pauseMusic(true);
 }
 
-// SDL's disk driver writes what would be heard to a file.
-TEST_F(AudioTest, SamplesOverlapAndReachTheOutput) {
-  fs::path output = dir_ / "out.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1);
+// SDL's disk driver writes what would be heard to a file, much faster than real time.
+class DiskAudioTest : public AudioTest {
+ protected:
+  void SetUp() override {
+    AudioTest::SetUp();
+    output_ = dir_ / "out.raw";
+    setenv("SDL_AUDIODRIVER", "disk", 1);
+    setenv("SDL_DISKAUDIOFILE", output_.c_str(), 1);
+    setenv("SDL_DISKAUDIODELAY", "1", 1);
+  }
+  uintmax_t outputBytes() const {
+    std::error_code ec;
+    auto size = fs::file_size(output_, ec);
+    return ec ? 0 : size;
+  }
+  template <class Condition>
+  static bool waitFor(Condition condition) {
+    for (int i = 0; i < 1000 && !condition(); ++i) SDL_Delay(10);
+    return condition();
+  }
+  // Output frames (stereo 16-bit) from byte offset on with a sample louder than a third of
+  // the tone's amplitude: about three quarters of the frames the tone lasts.
+  int loudFramesFrom(uintmax_t offset) const {
+    std::ifstream in(output_, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(offset));
+    int loud = 0;
+    for (int16_t frame[2]; in.read(reinterpret_cast<char*>(frame), sizeof frame);)
+      loud += std::abs(frame[0]) > 4000 || std::abs(frame[1]) > 4000;
+    return loud;
+  }
+  static constexpr int kToneFrames = 44100 * 3 / 10; // 300 ms at the device's rate
+  fs::path output_;
+};
+
+TEST_F(DiskAudioTest, SamplesOverlapAndReachTheOutput) {
   {
     kit::Audio audio;
     ASSERT_TRUE(audio.open(4)) << SDL_GetError();
     kit::Sound tone = audio.loadSound(dir_ / "tone.wav");
     ASSERT_TRUE(tone.chunk()) << SDL_GetError();
-    int first = audio.play(tone, 128);
-    int second = audio.play(tone, 64);
+    // Looping, so they are all still playing when counted, however slow the machine.
+    int first = audio.play(tone, 128, -1);
+    int second = audio.play(tone, 64, -1);
     ASSERT_GE(first, 0);
     ASSERT_GE(second, 0);
     EXPECT_NE(first, second);
     EXPECT_EQ(audio.playingCount(), 2);
     // More sounds than channels: the oldest makes room.
-    for (int i = 0; i < 3; ++i) EXPECT_GE(audio.play(tone), 0);
+    for (int i = 0; i < 3; ++i) EXPECT_GE(audio.play(tone, 128, -1), 0);
     EXPECT_EQ(audio.playingCount(), 4);
     EXPECT_FALSE(audio.loadSound(dir_ / "missing.wav").valid());
-    SDL_Delay(150);
+    ASSERT_TRUE(waitFor([&] { return outputBytes() > 4u * kToneFrames; }));
+    audio.stop(first);
+    audio.stopAll();
+    EXPECT_EQ(audio.playingCount(), 0);
   }
-  std::ifstream in(output, std::ios::binary);
-  std::vector<int16_t> samples;
-  for (int16_t s; in.read(reinterpret_cast<char*>(&s), 2);) samples.push_back(s);
-  ASSERT_FALSE(samples.empty());
-  int loud = 0;
-  for (int16_t s : samples) loud += std::abs(s) > 4000;
-  EXPECT_GT(loud, 100);
+  EXPECT_GT(loudFramesFrom(0), kToneFrames);
 }
 
-TEST_F(AudioTest, MusicLoopsUntilStoppedOrPlaysItsCount) {
-  fs::path output = dir_ / "music.raw";
-  setenv("SDL_AUDIODRIVER", "disk", 1);
-  setenv("SDL_DISKAUDIOFILE", output.c_str(), 1);
-  setenv("SDL_DISKAUDIODELAY", "1", 1); // far faster than real time
+TEST_F(DiskAudioTest, MusicLoopsUntilStoppedOrPlaysItsCount) {
   kit::Audio audio;
   ASSERT_TRUE(audio.open()) << SDL_GetError();
   kit::Music tone = audio.loadMusic(dir_ / "TONE.wav");
   ASSERT_TRUE(tone.music()) << SDL_GetError();
-  auto outputBytes = [&] {
-    std::error_code ec;
-    auto size = fs::file_size(output, ec);
-    return ec ? 0 : size;
-  };
-  auto waitFor = [](auto condition) {
-    for (int i = 0; i < 500 && !condition(); ++i) SDL_Delay(10);
-    return condition();
-  };
-  // 44.1 kHz stereo 16-bit: 300 ms of tone are about 53 kB of output.
-  const uintmax_t toneBytes = 44100 * 4 * 3 / 10;
+  const uintmax_t toneBytes = kToneFrames * 4;
   audio.playMusic(tone, -1);
-  uintmax_t start = outputBytes();
-  ASSERT_TRUE(waitFor([&] { return outputBytes() > start + 4 * toneBytes; }));
-  EXPECT_TRUE(audio.musicPlaying());
+  ASSERT_TRUE(waitFor([&] { return outputBytes() > 5 * toneBytes; }));
+  EXPECT_TRUE(audio.musicPlaying()); // past its length four times over
   audio.pauseMusic(true);
   EXPECT_FALSE(audio.musicPlaying());
   audio.pauseMusic(false);
   EXPECT_TRUE(audio.musicPlaying());
   audio.stopMusic();
   EXPECT_FALSE(audio.musicPlaying());
+
+  // Played once: one tone's worth of sound, then silence.
+  uintmax_t start = outputBytes();
   audio.playMusic(tone, 1);
-  EXPECT_TRUE(audio.musicPlaying());
-  EXPECT_TRUE(waitFor([&] { return !audio.musicPlaying(); }));
+  ASSERT_TRUE(waitFor([&] { return !audio.musicPlaying(); }));
+  ASSERT_TRUE(waitFor([&] { return outputBytes() > start + 3 * toneBytes; }));
+  int loud = loudFramesFrom(start);
+  EXPECT_GT(loud, kToneFrames / 2);
+  EXPECT_LT(loud, kToneFrames * 6 / 5);
 }
 
 } // namespace
