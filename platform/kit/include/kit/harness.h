@@ -3,7 +3,7 @@
 //
 //   --frames N           stop after N frames (frames are numbered from 0)
 //   --seed N             seed kit::random with N (otherwise it is seeded from the clock)
-//   --screenshot F.png   save the last frame as a PNG when the program ends
+//   --screenshot F.png   save the last frame (or the one the program quit on) as a PNG
 //   --script FILE        inject input events at given frames (format below)
 //   --data DIR           change to DIR before anything is loaded (the data directory)
 //   --frame-ms MS        the virtual clock's step per frame (default: the program's, 1000/60)
@@ -16,7 +16,8 @@
 // video driver it switches to SDL's offscreen driver, which renders through EGL with Mesa's
 // software rasteriser.
 //
-// Script format: one event per line, '#' starts a comment, blank lines are ignored.
+// Script format: one event per line, '#' starts a comment (except in a text line, which
+// types it), blank lines are ignored.
 //
 //   <frame> keydown <key>                key pressed (and held)
 //   <frame> keyup <key>                  key released
