@@ -82,6 +82,7 @@ struct Source {
     std::vector<uint8_t> alpha8;            // a8 mask for pixman, rows padded to 4 bytes
     int alphaStride = 0;
     std::vector<std::vector<uint8_t>> fastRows;
+    std::vector<std::vector<uint8_t>> keyedFastRows;  // the two-class picture SDL's colour key draws
     SDL_Surface* sdlBlend = nullptr;
     SDL_Surface* sdlBlendRle = nullptr;
     SDL_Surface* sdlKeyRle = nullptr;
@@ -90,6 +91,7 @@ struct Source {
     pixman_image_t* pixmanMask = nullptr;
     vskHandle vskRows = 0;  // the library's own buffers, made through its exports
     vskHandle vskFast = 0;
+    vskHandle vskFastKeyed = 0;  // partial alpha reduced away, as vskCreateFastBufferOptimize does
 
     explicit Source(const Scene& s) : scene(s), pixels(makeBlob(s.w, s.h, 99)) {
         constexpr uint32_t kKey = 0xFFFF00FFu;
@@ -103,6 +105,9 @@ struct Source {
         for (int y = 0; y < s.h; ++y)
             for (int x = 0; x < s.w; ++x) alpha8[y * alphaStride + x] = pixels[y * s.w + x] >> 24;
         for (int y = 0; y < s.h; ++y) fastRows.push_back(vsk::fast::encodeRow(row(y), s.w));
+        std::vector<uint32_t> twoClass(keyed);
+        for (uint32_t& p : twoClass) p = p == kKey ? 0 : p;
+        for (int y = 0; y < s.h; ++y) keyedFastRows.push_back(vsk::fast::encodeRow(&twoClass[y * s.w], s.w));
 
         sdlBlend = wrap(pixels.data());
         SDL_SetSurfaceBlendMode(sdlBlend, SDL_BLENDMODE_BLEND);
@@ -121,6 +126,7 @@ struct Source {
         vskRows = vskCreateRowsBuffer(s.w, s.h);
         for (int y = 0; y < s.h; ++y) std::memcpy(vskGetScanline(vskRows, y), row(y), static_cast<size_t>(s.w) * 4);
         vskFast = vskCreateFastBuffer(vskRows);
+        vskFastKeyed = vskCreateFastBufferOptimize(vskRows, 1);
     }
 
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * scene.w; }
@@ -252,6 +258,17 @@ void registerAll(std::vector<Source>& sources) {
              }
          }},
         {"fast", "sdl_colorkey_rle", sdlBlit(&Source::sdlKeyRle)},
+        // The same work as the colour key: skips and copies only, no translucent pixels.
+        {"fast", "vsk_keyed",
+         [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFastKeyed, p.x, p.y); }},
+        {"fast", "kernel_keyed",
+         [](const Source& s, Target& t, SDL_Point p) {
+             for (int y = 0; y < s.scene.h; ++y) {
+                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
+                 const std::vector<uint8_t>& code = s.keyedFastRows[y];
+                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
+             }
+         }},
         {"fast", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
 
         {"fill_opaque", "vsk",

@@ -6,7 +6,8 @@
 -v also lists the best time of every benchmark.
 
 Every benchmark runs several times, interleaved at random, and the best time of each counts, so
-a busy machine disturbs the ratios less. A ratio above 1 means vsk is faster.
+a busy machine disturbs the ratios less. A ratio above 1 means vsk is faster. The *_keyed rows draw the fast buffer of the two-class
+picture SDL's colour key draws (translucent pixels made opaque): the same work as that blit.
 """
 import collections
 import json
@@ -42,9 +43,9 @@ def main():
             best[b["run_name"]] = min(best[b["run_name"]], b["real_time"])
 
     print("ratio = other's time / ours; ! marks a missed target\n")
-    print(f"{'op':12} {'vs':18} {'ours':7} " + " ".join(f"{s:>12}" for s in SCENES) + "   targets")
+    print(f"{'op':12} {'vs':18} {'ours':12} " + " ".join(f"{s:>12}" for s in SCENES) + "   targets")
     for op, other, targets in TARGETS:
-        for ours in ("vsk", "kernel"):
+        for ours in ("vsk", "kernel") + (("vsk_keyed", "kernel_keyed") if op == "fast" else ()):
             cells = []
             for scene in SCENES:
                 mine, theirs = best.get(f"{op}/{scene}/{ours}"), best.get(f"{op}/{scene}/{other}")
@@ -57,7 +58,7 @@ def main():
             if all(c.strip() == "-" for c in cells):
                 continue
             goal = " ".join(f"{targets[s]}" if s in targets else "-" for s in SCENES) if targets else ""
-            print(f"{op:12} {other:18} {ours:7} " + " ".join(cells) + "   " + goal)
+            print(f"{op:12} {other:18} {ours:12} " + " ".join(cells) + "   " + goal)
     if "-v" in sys.argv:
         print()
         for name, t in sorted(best.items()):
