@@ -31,7 +31,9 @@ echo "== release tests"
 run_ctest build/release -LE display
 echo "== release tests that need a display (xvfb-run)"
 if has_tests build/release display; then
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 4 --timeout 600 || status=1
+  # One at a time: windows on one X server take the focus from each other, and a window that
+  # loses the focus has its held keys released.
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 1 --timeout 600 || status=1
 fi
 
 DATA="$PWD/build/release/data"
