@@ -6,6 +6,7 @@
 // Both sides receive in 1024-byte reads (the library's receive size) and clients send in
 // 16 KB writes, so the plain figures are the ceiling for the library's design.
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <functional>
 #include <thread>
@@ -28,9 +29,10 @@ constexpr size_t kReadSize = 1024;
 constexpr size_t kWriteSize = 16 << 10;
 constexpr size_t kBytesPerRound = 8 << 20; // per client and iteration
 
+// Polls gently: a spinning waiter would take a core from the threads being measured.
 void waitUntil(const std::function<bool()>& done) {
   while (!done())
-    std::this_thread::yield();
+    std::this_thread::sleep_for(std::chrono::microseconds(20));
 }
 
 bool sendAll(int fd, const char* p, size_t n) {
@@ -170,8 +172,10 @@ vskBool32 vskEcho(vskHandle, uint32_t event, vskHandle connection) {
 vskBool32 vskCount(vskHandle connection, uint32_t event) {
   void* data;
   int32_t size;
-  if (event == VSK_CONNECTION_RECEIVED && vskNetGetRecv(connection, &data, &size) == VSK_TRUE)
+  if (event == VSK_CONNECTION_RECEIVED && vskNetGetRecv(connection, &data, &size) == VSK_TRUE) {
     gReceived[connection] += size_t(size);
+    gReceived[connection].notify_all();
+  }
   return VSK_FALSE;
 }
 
@@ -216,7 +220,7 @@ void BM_ConnectVsk(benchmark::State& state) {
     vskHandle h = vskCreateConnection("127.0.0.1", server.port, vskCount);
     gReceived[h] = 0;
     vskNetSend(h, "c", 1);
-    waitUntil([&] { return gReceived[h].load() >= 1; });
+    gReceived[h].wait(0); // woken by the echo, as the plain client is by its blocking recv
     vskDeleteObject(h);
   }
   state.SetItemsProcessed(int64_t(state.iterations()));

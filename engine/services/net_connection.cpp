@@ -34,7 +34,7 @@ void NetConnection::onShellDestroyed() {
 bool NetConnection::reportClientClosedOnce() {
   if (FServer || !FConnectionSuncProc || closedReported_.exchange(true))
     return false;
-  CallbackScope scope;
+  CallbackScope scope(this);
   FConnectionSuncProc(handle_, VSK_CONNECTION_CLOSED);
   return true;
 }
@@ -76,7 +76,7 @@ void NetConnection::clientReceiveLoop() {
       break;
     setChunk(received);
     if (FConnectionSuncProc) {
-      CallbackScope scope;
+      CallbackScope scope(this);
       FConnectionSuncProc(handle_, VSK_CONNECTION_RECEIVED);
     }
   }
@@ -97,13 +97,13 @@ void NetConnection::serverReceiveLoop() {
       return; // deleted by the host: no more events for a released handle
     setChunk(received);
     if (attached.load())
-      ended = server.report(VSK_SERVER_RECEIVED, handle_);
+      ended = server.report(VSK_SERVER_RECEIVED, *this);
     if (received <= 0)
       ended = true;
   }
   std::lock_guard guard(server.lock());
   if (alive() && attached.load())
-    server.report(VSK_SERVER_CLOSED, handle_);
+    server.report(VSK_SERVER_CLOSED, *this);
   server.removeConnection(this);
   destroyShell();
 }

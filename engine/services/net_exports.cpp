@@ -24,6 +24,15 @@ auto coreOf(vskHandle handle) -> std::remove_cvref_t<decltype(std::declval<T>().
   return object->core();
 }
 
+// The connection of a handle, or none. Inside a callback about that very connection the caller
+// already keeps it alive; a deleted one is looked up again, since its handle may be reused.
+std::shared_ptr<NetConnection> connectionOf(vskHandle handle) {
+  NetConnection* current = vsk::net::callbackConnection();
+  if (current && current->handle() == handle && current->alive())
+    return std::shared_ptr<NetConnection>(std::shared_ptr<NetConnection>(), current); // not owning
+  return coreOf<TConnection>(handle);
+}
+
 bool validBytes(const void* data, int32_t size) { return size == 0 || (size > 0 && data); }
 
 // No exception reaches the host: running out of memory or threads is a failure result.
@@ -109,7 +118,7 @@ VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnecti
     }
     core->setSocket(sock);
     if (callback) {
-      vsk::net::CallbackScope scope;
+      vsk::net::CallbackScope scope(core.get());
       callback(handle, VSK_CONNECTION_CONNECTED);
     }
     if (!core->alive()) // deleted by its own callback
@@ -125,7 +134,7 @@ VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnecti
 
 VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size) {
   return noThrow<vskBool32>(VSK_FALSE, [&]() -> vskBool32 {
-    auto core = coreOf<TConnection>(connection);
+    auto core = connectionOf(connection);
     if (!core || !validBytes(data, size))
       return VSK_FALSE;
     return core->send(data, static_cast<size_t>(size)) ? VSK_TRUE : VSK_FALSE;
@@ -134,7 +143,7 @@ VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t siz
 
 VSK_API vskBool32 vskNetGetRecv(vskHandle connection, void** data, int32_t* size) {
   return noThrow<vskBool32>(VSK_FALSE, [&]() -> vskBool32 {
-    auto core = coreOf<TConnection>(connection);
+    auto core = connectionOf(connection);
     if (!core || !data || !size)
       return VSK_FALSE;
     return core->lastChunk(data, size) ? VSK_TRUE : VSK_FALSE;

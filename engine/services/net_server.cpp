@@ -180,18 +180,18 @@ void NetServer::adopt(int client) {
     connection->destroyShell();
     return;
   }
-  report(VSK_SERVER_ACCEPTED, connection->handle());
+  report(VSK_SERVER_ACCEPTED, *connection);
   if (connection->alive() && !connection->startReceiving()) {
     removeConnection(connection.get());
     connection->destroyShell();
   }
 }
 
-bool NetServer::report(uint32_t event, uint32_t connection) {
+bool NetServer::report(uint32_t event, NetConnection& connection) {
   if (destroyed_.load() || !FServerSuncProc)
     return false;
-  CallbackScope scope;
-  return FServerSuncProc(fHandle, event, connection) != 0;
+  CallbackScope scope(&connection);
+  return FServerSuncProc(fHandle, event, connection.handle()) != 0;
 }
 
 void NetServer::removeConnection(const NetConnection* connection) {

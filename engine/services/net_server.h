@@ -48,8 +48,9 @@ public:
 
   // Serialises the callbacks of accepted connections; re-entrant.
   std::recursive_mutex& lock() { return FCSI; }
-  // Calls the host's callback (the caller holds lock()); the callback's answer.
-  bool report(uint32_t event, uint32_t connection);
+  // Calls the host's callback about a connection (the caller holds lock() and keeps the
+  // connection alive); the callback's answer.
+  bool report(uint32_t event, NetConnection& connection);
   void removeConnection(const NetConnection* connection);
   size_t connectionCount() const;
 

@@ -16,10 +16,18 @@ bool startDetachedThread(std::function<void()> body) {
 
 namespace {
 thread_local int tCallbackDepth = 0;
-}
+thread_local NetConnection* tCallbackConnection = nullptr;
+} // namespace
 
-CallbackScope::CallbackScope() { ++tCallbackDepth; }
-CallbackScope::~CallbackScope() { --tCallbackDepth; }
+CallbackScope::CallbackScope(NetConnection* about) : outer_(tCallbackConnection) {
+  ++tCallbackDepth;
+  tCallbackConnection = about;
+}
+CallbackScope::~CallbackScope() {
+  --tCallbackDepth;
+  tCallbackConnection = outer_;
+}
 bool insideCallback() { return tCallbackDepth > 0; }
+NetConnection* callbackConnection() { return tCallbackConnection; }
 
 } // namespace vsk::net
