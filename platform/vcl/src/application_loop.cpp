@@ -56,6 +56,9 @@ void TApplication::openWindow(TForm& form) {
   if (!app_->window().open(w)) throw Exception(std::string("Cannot open the window: ") + SDL_GetError());
   app_->harness().setWindow(app_->window().sdl());
   form.handle_ = app_->window().sdl();
+  // A designed position is the client area's top-left corner on the screen.
+  if (form.Position == poDesigned && (form.Left != 0 || form.Top != 0))
+    SDL_SetWindowPosition(app_->window().sdl(), form.Left, form.Top);
   if (!form.Icon.Empty()) {
     SDL_Surface* icon = SDL_CreateRGBSurfaceWithFormatFrom(form.Icon.Pixels().data(), form.Icon.Width(),
                                                            form.Icon.Height(), 32, form.Icon.Width() * 4,
