@@ -1,5 +1,6 @@
 // The whole program under the harness: a scripted player starts the game, plays level 1 with
 // the order buttons until the round is won or lost, and reaches the level screen.
+#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -84,8 +85,27 @@ TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
   int orders = 0;
   for (size_t i = battle; i < after; ++i) orders += StartsWith(lines[i], "order ");
   EXPECT_GT(orders, 0);
-  EXPECT_TRUE(fs::exists(work / "end.png"));
-  EXPECT_GT(fs::file_size(work / "end.png"), 1000u);
+
+  // The last frame shows the level screen: the lime "LEVEL n" caption on the panel and the
+  // battlefield black (with at most a briefing's white text).
+  SDL_Surface* loaded = IMG_Load((work / "end.png").string().c_str());
+  ASSERT_NE(loaded, nullptr) << IMG_GetError();
+  SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  ASSERT_NE(shot, nullptr);
+  EXPECT_EQ(shot->w, 682);
+  EXPECT_EQ(shot->h, 512);
+  auto pixel = [&](int x, int y) {
+    return static_cast<const uint32_t*>(shot->pixels)[y * (shot->pitch / 4) + x] & 0xFFFFFF;
+  };
+  int lime = 0, field = 0;
+  for (int y = 50; y < 80; ++y)
+    for (int x = 512 + 2; x < 512 + 169; ++x) lime += pixel(x, y) == 0x00FF00;
+  for (int y = 200; y < 512; y += 4)
+    for (int x = 0; x < 512; x += 4) field += pixel(x, y) != 0;
+  SDL_FreeSurface(shot);
+  EXPECT_GT(lime, 50);
+  EXPECT_EQ(field, 0);
 }
 
 }  // namespace
