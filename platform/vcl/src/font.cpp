@@ -6,6 +6,7 @@ namespace vcl {
 
 int TFont::PixelHeight() const {
   if (Height != 0) return std::abs(Height);
+  if (Size < 0) return -Size;  // a negative size is already in pixels
   return (Size * 96 + 36) / 72;
 }
 

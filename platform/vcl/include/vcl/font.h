@@ -12,8 +12,8 @@ inline constexpr TFontStyles fsBold = 1, fsItalic = 2, fsUnderline = 4, fsStrike
 
 struct TFont {
   std::string Name = "MS Sans Serif";
-  // Size is in points (96 dots per inch: 12 pt is 16 px). Height, when not 0, is the
-  // character height in pixels and wins over Size (its sign is ignored).
+  // Size is in points (96 dots per inch: 12 pt is 16 px; a negative Size is pixels). Height,
+  // when not 0, is the character height in pixels and wins over Size (its sign is ignored).
   int Size = 8;
   int Height = 0;
   TColor Color = clWindowText;
