@@ -64,9 +64,14 @@ inline bool eventually(const std::function<bool()>& condition, int seconds = 20)
 // /proc/self/task a moment longer, so wait for it to go (the helpers stay).
 inline bool warmUpThreads() {
   static const bool done = [] {
+#if defined(__SANITIZE_THREAD__)
+    const size_t helpers = 1;
+#else
+    const size_t helpers = 0;
+#endif
     size_t before = threadCount();
     std::thread([] {}).join();
-    eventually([&] { return threadCount() <= before; }, 1);
+    eventually([&] { return threadCount() <= before + helpers; }, 1);
     return true;
   }();
   return done;
