@@ -69,7 +69,8 @@ bool readRun(const uint8_t* code, size_t size, size_t& pos, Run& run) {
 inline __m128i load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
-// Four translucent pixels: (a * s + (255 - a) * d) >> 8 in 16-bit lanes, destination alpha kept.
+// Four translucent pixels: (a * s + (255 - a) * d) >> 8 in 16-bit lanes, destination alpha kept,
+// and the whole destination pixel where the stored one is transparent padding.
 inline __m128i blendFour(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i k255 = _mm_set1_epi16(255);
@@ -82,7 +83,8 @@ inline __m128i blendFour(__m128i s, __m128i d) {
     __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(s, zero), aHi),
                                _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k255, aHi)));
     __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
-    return _mm_or_si128(_mm_andnot_si128(alphaMask, mixed), _mm_and_si128(alphaMask, d));
+    __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(a32, zero), alphaMask);
+    return _mm_or_si128(_mm_andnot_si128(keep, mixed), _mm_and_si128(keep, d));
 }
 
 // Runs are mostly short (sprite edges), so they are moved inline rather than through calls.
@@ -108,11 +110,17 @@ struct Sse2Runs {
         if (i < n) store4(dst + n - 4, load4(pixels + 4 * (n - 4)));  // overlaps pixels already copied
     }
 
-    // Translucent runs hold alpha 1..254 only (the coder puts 0 and 255 in the other kinds).
-    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long, long) {
+    // Whole four-pixel steps, the last one reaching into the run's padding where the target row
+    // has room; translucent runs hold alpha 1..254 only, their padding alpha 0.
+    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) {
         int i = 0;
-        for (; i + 4 <= n; i += 4) store4(dst + i, blendFour(load4(pixels + 4 * i), load4(dst + i)));
-        for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+        for (; i < n; i += 4) {
+            if (dstRoom - i < 4 || storedRoom - i < 4) {
+                for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+                return;
+            }
+            store4(dst + i, blendFour(load4(pixels + 4 * i), load4(dst + i)));
+        }
     }
 };
 

@@ -101,6 +101,8 @@ struct Decoder {
     decltype(&fast::drawRow) draw;
 };
 
+void PrintTo(const Decoder& d, std::ostream* os) { *os << d.name; }
+
 bool always() { return true; }
 
 const Decoder kDecoders[] = {

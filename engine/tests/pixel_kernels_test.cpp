@@ -69,6 +69,8 @@ struct Variant {
     decltype(&px::copySpan) copy;
 };
 
+void PrintTo(const Variant& v, std::ostream* os) { *os << v.name; }
+
 bool always() { return true; }
 
 const Variant kVariants[] = {
