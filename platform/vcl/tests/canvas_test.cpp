@@ -156,3 +156,27 @@ TEST_F(CanvasFixture, SolidBrushFillsTheTextCellClearBrushDoesNot) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FontSizeCase {
+  int size, height;
+  int pixels;
+};
+
+class FontPixels : public ::testing::TestWithParam<FontSizeCase> {};
+
+// Points at 96 dots per inch, or pixels when given as a height or a negative size.
+TEST_P(FontPixels, ConvertsToPixelHeight) {
+  vcl::TFont f;
+  f.Size = GetParam().size;
+  f.Height = GetParam().height;
+  EXPECT_EQ(f.PixelHeight(), GetParam().pixels);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, FontPixels,
+                         ::testing::Values(FontSizeCase{12, 0, 16}, FontSizeCase{14, 0, 19}, FontSizeCase{30, 0, 40},
+                                           FontSizeCase{8, 0, 11}, FontSizeCase{8, -21, 21}, FontSizeCase{8, 15, 15},
+                                           FontSizeCase{-14, 0, 14}));
+
+}  // namespace
