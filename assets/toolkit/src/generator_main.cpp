@@ -30,7 +30,20 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[1];
   std::set<std::string> only(argv + 2, argv + argc);
-  std::filesystem::create_directories(out);
+  for (const std::string& name : only) {
+    bool known = false;
+    for (const auto& entry : assets::registry()) known |= entry.name == name;
+    if (!known) {
+      std::fprintf(stderr, "%s: no generator named '%s'\n", argv[0], name.c_str());
+      return 2;
+    }
+  }
+  std::error_code error;
+  std::filesystem::create_directories(out, error);
+  if (error) {
+    std::fprintf(stderr, "%s: cannot make %s: %s\n", argv[0], out.c_str(), error.message().c_str());
+    return 1;
+  }
   for (const auto& entry : assets::registry()) {
     if (!only.empty() && !only.count(entry.name)) continue;
     try {

@@ -143,4 +143,5 @@ TEST(Speech, RussianLineIsSpoken) {
   // alike but not equal; a generator's fixed order of lines keeps its output the same.
   EXPECT_NEAR(speak("Огонь!").seconds(), speak("Огонь!").seconds(), 0.05);
   EXPECT_THROW(speak("text", SpeechOptions{.voice = "no-such-voice"}), std::runtime_error);
+  EXPECT_LT(speak("").seconds(), 0.3);  // nothing to say: next to nothing comes out
 }
