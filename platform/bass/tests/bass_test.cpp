@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -72,7 +73,7 @@ const std::string kModule = "Extended Module: ";
 
 struct Bass : ::testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("bass_test_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                              ("bass_test_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override {
     g_fake = {};
     bass_detail::setMixerFactory([] { return std::make_unique<FakeMixer>(); });

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -96,7 +97,7 @@ TEST(Dxg, EncodingRefusesImagesThatCannotBeRead) {
 }
 
 TEST(Dxg, FileErrorsNameTheFile) {
-  const auto path = std::filesystem::temp_directory_path() / "dxg_test_missing_file.dxg";
+  const auto path = std::filesystem::temp_directory_path() / ("dxg_test_" + std::to_string(getpid()) + ".dxg");
   std::filesystem::remove(path);
   EXPECT_THROW(readDxgFile(path), vcl::EFOpenError);
   {
@@ -106,7 +107,7 @@ TEST(Dxg, FileErrorsNameTheFile) {
     readDxgFile(path);
     FAIL();
   } catch (const EDxgError& e) {
-    EXPECT_NE(std::string(e.what()).find("dxg_test_missing_file.dxg"), std::string::npos);
+    EXPECT_NE(std::string(e.what()).find(path.filename().string()), std::string::npos);
   }
   std::filesystem::remove(path);
 }

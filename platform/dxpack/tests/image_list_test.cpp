@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -85,7 +86,7 @@ TEST(PictureCollection, DrawingOffTheSurfaceIsClipped) {
 class ImageListFile : public ::testing::Test {
  protected:
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("dxpack_list_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+                              ("dxpack_list_" + std::to_string(getpid()) +
                                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
   void SetUp() override { std::filesystem::create_directories(dir); }
   void TearDown() override { std::filesystem::remove_all(dir); }

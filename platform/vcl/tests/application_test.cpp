@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <kit/image.h>
 
@@ -40,7 +41,7 @@ class TestForm : public TForm {
 };
 
 TEST(Application, RunsTheFormUnderTheHarnessAndScreenshotsTheWholeForm) {
-  const auto dir = std::filesystem::temp_directory_path() / "vcl_application_test";
+  const auto dir = std::filesystem::temp_directory_path() / ("vcl_application_test_" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   const auto script = dir / "click.txt";
   const auto shot = dir / "shot.png";

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,7 +13,7 @@ namespace {
 
 struct BitmapFiles : ::testing::Test {
   std::filesystem::path dir = std::filesystem::temp_directory_path() /
-                              ("vcl_bitmap_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+                              ("vcl_bitmap_" + std::to_string(getpid()) + "_" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
   void SetUp() override { std::filesystem::create_directories(dir / "Images"); }
   void TearDown() override { std::filesystem::remove_all(dir); }
 };
