@@ -1,6 +1,6 @@
 #pragma once
-// Text rasterised into coverage masks with SDL_ttf, in the face fontconfig finds nearest to
-// the font's name that covers the text. Internal to the form library.
+// Text rasterised into coverage masks by the kit's fonts (the face nearest to the font's name
+// that covers the text). Internal to the form library.
 
 #include <cstdint>
 #include <string>
