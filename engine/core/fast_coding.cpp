@@ -89,7 +89,7 @@ inline __m128i blendFour(__m128i s, __m128i d) {
 
 // Runs are mostly short (sprite edges), so they are moved inline rather than through calls.
 struct Sse2Runs {
-    static void copy(uint32_t* dst, const uint8_t* pixels, int n) {
+    void copy(uint32_t* dst, const uint8_t* pixels, int n) const {
         if (n >= 64) {
             std::memcpy(dst, pixels, static_cast<size_t>(n) * 4);
             return;
@@ -112,7 +112,7 @@ struct Sse2Runs {
 
     // Whole four-pixel steps, the last one reaching into the run's padding where the target row
     // has room; translucent runs hold alpha 1..254 only, their padding alpha 0.
-    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) {
+    void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) const {
         int i = 0;
         for (; i < n; i += 4) {
             if (dstRoom - i < 4 || storedRoom - i < 4) {

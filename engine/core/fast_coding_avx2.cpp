@@ -13,28 +13,30 @@ inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(
 inline __m256i load8(const void* p) { return _mm256_loadu_si256(static_cast<const __m256i*>(p)); }
 inline void store8(void* p, __m256i v) { _mm256_storeu_si256(static_cast<__m256i*>(p), v); }
 
-// (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels; destination alpha kept, and the
-// whole destination pixel where the stored one is transparent padding.
-inline __m256i blendEight(__m256i s, __m256i d) {
+struct Avx2Runs {
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
+    const __m256i ones = _mm256_set1_epi8(static_cast<char>(0xFF));
     const __m256i bias = _mm256_set1_epi16(32640);
     const __m256i alphaMask = _mm256_set1_epi32(static_cast<int>(0xFF000000u));
     const __m256i pick = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
                                           3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
-    __m256i a = _mm256_shuffle_epi8(s, pick);
-    __m256i inv = _mm256_xor_si256(a, _mm256_set1_epi8(static_cast<char>(0xFF)));
-    __m256i p = _mm256_xor_si256(s, flip), q = _mm256_xor_si256(d, flip);
-    __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, inv), _mm256_unpacklo_epi8(p, q));
-    __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, inv), _mm256_unpackhi_epi8(p, q));
-    lo = _mm256_srli_epi16(_mm256_add_epi16(lo, bias), 8);
-    hi = _mm256_srli_epi16(_mm256_add_epi16(hi, bias), 8);
-    __m256i padding = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
-    return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, _mm256_or_si256(padding, alphaMask));
-}
 
-struct Avx2Runs {
+    // (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels; destination alpha kept, and the
+    // whole destination pixel where the stored one is transparent padding.
+    __m256i blendEight(__m256i s, __m256i d) const {
+        __m256i a = _mm256_shuffle_epi8(s, pick);
+        __m256i inv = _mm256_xor_si256(a, ones);
+        __m256i p = _mm256_xor_si256(s, flip), q = _mm256_xor_si256(d, flip);
+        __m256i lo = _mm256_maddubs_epi16(_mm256_unpacklo_epi8(a, inv), _mm256_unpacklo_epi8(p, q));
+        __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, inv), _mm256_unpackhi_epi8(p, q));
+        lo = _mm256_srli_epi16(_mm256_add_epi16(lo, bias), 8);
+        hi = _mm256_srli_epi16(_mm256_add_epi16(hi, bias), 8);
+        __m256i padding = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
+        return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, _mm256_or_si256(padding, alphaMask));
+    }
+
     // Overlapping moves: every pixel is written with its own stored value, some twice.
-    static void copy(uint32_t* dst, const uint8_t* pixels, int n) {
+    void copy(uint32_t* dst, const uint8_t* pixels, int n) const {
         if (n >= 8) {
             int i = 0;
             for (; i + 16 < n; i += 16) {
@@ -57,7 +59,7 @@ struct Avx2Runs {
     // Whole eight-pixel steps, the last one reaching into the run's padding, whose transparent
     // pixels write back the target's own values; only where the target row ends too soon for
     // that, the last pixels go one by one.
-    static void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) {
+    void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) const {
         int i = 0;
         for (; i < n; i += 8) {
             if (dstRoom - i < 8 || storedRoom - i < 8) {

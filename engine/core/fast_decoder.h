@@ -27,13 +27,14 @@ inline uint32_t blendStoredPixel(uint32_t s, uint32_t d) {
     return (d & 0xFF000000u) | rb | g;
 }
 
-// Walks the runs of one coded row. Runs supplies copy(dst, bytes, n) for opaque runs and
+// Walks the runs of one coded row. A Runs object supplies copy(dst, bytes, n) for opaque runs and
 // blend(dst, bytes, n, dstRoom, storedRoom) for translucent ones, where dstRoom pixels of the
 // target row from dst and storedRoom stored pixels from bytes (the run and its padding) may be
 // read. Stored bytes are not 4-byte aligned.
 template <typename Runs>
 inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
     if (code == nullptr || dstRow == nullptr || dstWidth <= 0) return;
+    const Runs runs;  // its constants are made once a row, not once a run
     const uint8_t* p = code;
     const uint8_t* const end = code + size;
     const long width = dstWidth;
@@ -82,9 +83,9 @@ inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x,
             if (lo >= hi) continue;
         }
         if (translucent)
-            Runs::blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, stored);
+            runs.blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, stored);
         else
-            Runs::copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
+            runs.copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
     }
 }
 
