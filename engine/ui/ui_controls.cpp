@@ -1,0 +1,275 @@
+// What each kind of control draws into its buffer and how it answers the routed events.
+#include "ui/ui_controls.h"
+
+#include <kit/codepage.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/code_page.h"
+#include "ui/skin.h"
+#include "ui/ui_state.h"
+
+namespace vsk {
+
+namespace {
+
+const UiColours& colours() { return ui().colours; }
+vskHandle font() { return ui().font; }
+
+void drawButtonState(int state, vskHandle buffer, int32_t l, int32_t t, int32_t r, int32_t b) {
+  ui().buttonSkin->GetState(state).Draw(buffer, l, t, r, b);
+}
+
+void drawBoxState(int state, vskHandle buffer, int32_t l, int32_t t, int32_t r, int32_t b) {
+  ui().boxSkin->GetState(state).Draw(buffer, l, t, r, b);
+}
+
+// Nearest integer, a half going to the even neighbour.
+int32_t nearest(long double value) { return int32_t(std::nearbyintl(value)); }
+
+} // namespace
+
+// ---- Label --------------------------------------------------------------------------------
+
+void TUiLabel::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  drawVisibleText(buffer, cx, cy + FHeight / 2, FText.c_str(), colours().text, 0, 8);
+}
+
+void TUiLabel::SetFocus(bool flag) {
+  TCustomUi::SetFocus(flag);
+  FFocus = false;
+}
+
+// ---- Push button --------------------------------------------------------------------------
+
+void TUiButton::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  int state = kButtonNormal;
+  tRGBA colour = colours().text;
+  if (FCapture) {
+    state = kButtonPressed;
+    colour = colours().dimText;
+  } else if (FFocus) {
+    state = kButtonHot;
+    colour = colours().brightText;
+  }
+  drawButtonState(state, buffer, cx, cy, cx + FWidth, cy + FHeight);
+  vskTextOutEx(buffer, font(), cx + FWidth / 2, cy + FHeight / 2, FText.c_str(), colour, 0, 10);
+}
+
+// ---- Check box ----------------------------------------------------------------------------
+
+void TUiCheck::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  const int32_t H = FHeight;
+  drawVisibleText(buffer, cx + H + ui().spacing, cy + H / 2, FText.c_str(), colours().text, 0, 8);
+  int state = FFocus ? 1 : 0;
+  drawBoxState(state, buffer, cx, cy, cx + H, cy + H);
+  if (FVAlue == 1)
+    drawButtonState(state, buffer, cx + 3, cy + 3, cx + H - 3, cy + H - 3);
+  if (FHot) {
+    // A light wash of the highlight colour while the pointer is over the box.
+    tRGBA wash = colours().highlight;
+    wash.a = 56;
+    vskFillRect(buffer, cx, cy, cx + H, cy + H, wash);
+  }
+}
+
+void TUiCheck::MouseUp(int32_t x, int32_t) {
+  if (x <= FHeight)
+    SetValue(FVAlue == 0 ? 1 : 0);
+}
+
+// ---- Edit field ---------------------------------------------------------------------------
+
+void TUiEdit::KeyPress(uint16_t character) {
+  if (controlKeyDown())
+    return;
+  if (character == 8) {
+    if (!FText.empty())
+      SetText(FText.substr(0, FText.size() - 1));
+    return;
+  }
+  if (character == 9 || character == 13 || character == 0)
+    return;
+  int code = character < 256 ? int(character) : kit::fromUnicode(char32_t(character), libraryCodePage());
+  if (code <= 0)
+    code = '?';
+  SetText(FText + char(code));
+}
+
+void TUiEdit::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  drawBoxState(FFocus ? kBoxFocused : kBoxNormal, buffer, cx, cy, cx + FWidth, cy + FHeight);
+  bool caret = FFocus && (tickCount() / 200) % 2 == 1;
+  std::string shown = FText;
+  int32_t room = FWidth - 4 - vskGetTextWidth(font(), "_");
+  while (!shown.empty() && vskGetTextWidth(font(), shown.c_str()) > room)
+    shown.erase(0, 1);
+  if (caret)
+    shown += '_';
+  vskTextOutEx(buffer, font(), cx + 2, cy + FHeight / 2, shown.c_str(), colours().windowText, 0, 8);
+}
+
+// ---- List ---------------------------------------------------------------------------------
+
+TUiList::TUiList() { SetText(FText); }
+
+void TUiList::SetText(const std::string& text) {
+  TCustomUi::SetText(text);
+  FLines.clear();
+  std::string line;
+  size_t i = 0;
+  bool pending = false;
+  while (i < text.size()) {
+    char c = text[i++];
+    if (c == '\r' || c == '\n') {
+      if (c == '\r' && i < text.size() && text[i] == '\n')
+        ++i;
+      FLines.push_back(line);
+      line.clear();
+      pending = false;
+    } else {
+      line += c;
+      pending = true;
+    }
+  }
+  if (pending)
+    FLines.push_back(line);
+}
+
+void TUiList::SetValue(int32_t value) {
+  FVAlue = value;
+  if (FVAlue < 0) {
+    FVAlue = 0;
+    return;
+  }
+  if (FVAlue > Count() - 1) {
+    FVAlue = Count() - 1;
+    return;
+  }
+  int32_t vis = FHeight / lineHeight() - 1;
+  if (value < TopLine)
+    TopLine = value;
+  if (value > TopLine + vis)
+    TopLine = value - vis;
+}
+
+void TUiList::KeyDown(int32_t key) {
+  if (key == 0x26)
+    SetValue(FVAlue - 1);
+  else if (key == 0x28)
+    SetValue(FVAlue + 1);
+}
+
+void TUiList::MouseDown(int32_t x, int32_t y) {
+  const int32_t lh = lineHeight(), s = ui().iconSize, count = Count();
+  if (x < FWidth - s) {
+    SetValue(y / lh + TopLine);
+    return;
+  }
+  if (FHeight <= 0 || int64_t(count + 1) * lh <= FHeight)
+    return;
+  TopLine = nearest(static_cast<long double>(count) / FHeight * y);
+  if (TopLine < 0)
+    TopLine = 0;
+  int32_t vis = FHeight / lh - 1;
+  if (count - 1 < TopLine + vis)
+    TopLine = count - vis - 1;
+}
+
+void TUiList::MouseMove(int32_t x, int32_t y) {
+  if (FCapture)
+    MouseDown(x, y);
+}
+
+void TUiList::MouseScroll(int32_t notches) {
+  int32_t last = std::max(0, Count() - FHeight / lineHeight());
+  int64_t top = int64_t(TopLine) - notches;
+  TopLine = int32_t(std::clamp<int64_t>(top, 0, last));
+}
+
+void TUiList::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  const int32_t W = FWidth, H = FHeight, lh = lineHeight(), s = ui().iconSize, count = Count();
+  int state = FFocus ? 1 : 0;
+  drawBoxState(state, buffer, cx, cy, cx + W, cy + H);
+  drawBoxState(state, buffer, cx + W - s, cy, cx + W, cy + H);
+  int32_t thumbTop = 0, thumbHeight = H;
+  if (int64_t(count + 1) * lh > H) {
+    long double all = static_cast<long double>(count + 1) * lh;
+    thumbHeight = nearest(H / all * H);
+    thumbTop = nearest(static_cast<long double>(H) / (count + 1) * TopLine);
+  }
+  drawButtonState(state, buffer, cx + W - s, cy + thumbTop, cx + W, cy + thumbTop + thumbHeight);
+  for (int32_t i = TopLine; i < TopLine + H / lh; ++i) {
+    if (i < 0 || i >= count)
+      break;
+    int32_t y = cy + 2 + (i - TopLine) * lh;
+    tRGBA colour = colours().windowText;
+    if (i == FVAlue) {
+      vskFillRect(buffer, cx + 2, y, cx + W - s, y + lh, colours().highlight);
+      colour = colours().highlightText;
+    }
+    vskTextOutEx(buffer, font(), cx + 2, y, Item(i).c_str(), colour, W - 20, 0);
+  }
+}
+
+// ---- Drop-down list -----------------------------------------------------------------------
+
+void TComboList::SetFocus(bool flag) {
+  TUiList::SetFocus(flag);
+  if (!flag)
+    SetVisible(false);
+}
+
+void TComboList::MouseUp(int32_t x, int32_t) {
+  if (x < FWidth - ui().iconSize)
+    SetVisible(false);
+}
+
+TUiCombo::TUiCombo() {
+  FList = new TComboList;
+  FList->fOwner = this;
+  FList->SetVisible(false);
+}
+
+TUiCombo::~TUiCombo() { delete FList; }
+
+void TUiCombo::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
+  const int32_t W = FWidth, H = FHeight, s = ui().iconSize;
+  FVAlue = FList->Value();
+  bool open = FList->Visible();
+  drawBoxState(FFocus || open ? 1 : 0, buffer, cx, cy, cx + W, cy + H);
+  vskListDraw(ui().icons, buffer, cx + W - s - 2, cy + (H - s) / 2, open ? 0 : 2);
+  const char* item = FVAlue >= 0 && FVAlue < FList->Count() ? FList->Item(FVAlue).c_str() : "";
+  vskTextOutEx(buffer, font(), cx + 2, cy + H / 2, item, colours().windowText, 0, 8);
+}
+
+void TUiCombo::MouseUp(int32_t x, int32_t) {
+  if (x <= FWidth - ui().iconSize)
+    return;
+  FList->SetLeft(FLeft);
+  FList->SetTop(FTop + FHeight);
+  FList->SetWidth(FWidth);
+  FList->SetHeight(3 * FHeight);
+  if (!FList->Visible())
+    FList->SetVisible(true);
+  FList->SetText(FText);
+  FList->SetFocus(true);
+}
+
+// ---- Kinds --------------------------------------------------------------------------------
+
+TCustomUi* createControl(int32_t kind) {
+  switch (kind) {
+  case 1: return new TUiLabel;
+  case 2: return new TUiButton;
+  case 3: return new TUiCheck;
+  case 4: case 6: case 9: case 0xFFFF: return new TCustomUi;
+  case 5: return new TUiEdit;
+  case 7: return new TUiList;
+  case 8: return new TUiCombo;
+  case 10: return new TUiMultiLabel;
+  default: return nullptr;
+  }
+}
+
+} // namespace vsk
