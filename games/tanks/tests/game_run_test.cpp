@@ -1,6 +1,7 @@
 // The whole program under the harness: a scripted player starts the game, plays level 1 with
 // the order buttons until the round is won or lost, and reaches the level screen.
 #include <SDL_image.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -46,7 +47,7 @@ TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
   const char* root = std::getenv("VSK_DATA_ROOT");
   ASSERT_NE(root, nullptr);
   const fs::path data = fs::path(root) / "tanks";
-  const fs::path work = fs::temp_directory_path() / "tanks_game_run";
+  const fs::path work = fs::temp_directory_path() / ("tanks_game_run_" + std::to_string(::getpid()));
   fs::remove_all(work);
   fs::create_directories(work);
 
@@ -106,6 +107,7 @@ TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
   SDL_FreeSurface(shot);
   EXPECT_GT(lime, 50);
   EXPECT_EQ(field, 0);
+  fs::remove_all(work);
 }
 
 }  // namespace
