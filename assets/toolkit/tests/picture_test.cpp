@@ -4,6 +4,7 @@
 
 #include "assets/draw.h"
 #include "assets/filter.h"
+#include "assets/flames.h"
 #include "assets/image.h"
 #include "assets/noise.h"
 #include "assets/palette.h"
@@ -251,4 +252,46 @@ TEST(Texture, NoiseFieldTilesColourizesAndEmbosses) {
   EXPECT_GT(fromLeft.at(4, 4).r, 100);
   Image wrong(4, 4);
   EXPECT_THROW(emboss(wrong, ramp, 1.0f), std::invalid_argument);
+}
+
+namespace {
+double meanAlpha(const Image& img) {
+  double sum = 0;
+  for (Color c : img.pixels()) sum += c.a;
+  return sum / static_cast<double>(img.pixels().size());
+}
+double difference(const Image& a, const Image& b) {
+  double sum = 0;
+  for (size_t i = 0; i < a.pixels().size(); ++i)
+    sum += std::abs(a.pixels()[i].r - b.pixels()[i].r) + std::abs(a.pixels()[i].a - b.pixels()[i].a);
+  return sum / static_cast<double>(a.pixels().size());
+}
+}  // namespace
+
+TEST(Flames, ExplosionGrowsCoolsAndBurnsOut) {
+  const auto frames = explosionFrames({.size = 48, .frames = 10});
+  ASSERT_EQ(frames.size(), 10u);
+  for (const Image& f : frames) EXPECT_EQ(f.width(), 48);
+  const Color coreEarly = frames[1].at(24, 24), coreLate = frames[7].at(24, 24);
+  EXPECT_GT(coreEarly.r + coreEarly.g + coreEarly.b, 600);  // white-hot
+  EXPECT_LT(coreLate.g, coreEarly.g);                        // cooled
+  EXPECT_GT(meanAlpha(frames[4]), meanAlpha(frames[0]));     // grown
+  EXPECT_LT(meanAlpha(frames[8]), meanAlpha(frames[4]));     // thinning
+  EXPECT_EQ(meanAlpha(frames[9]), 0.0);
+  EXPECT_EQ(frames[0].at(0, 0).a, 0);
+  EXPECT_THROW(explosionFrames({.frames = 1}), std::invalid_argument);
+}
+
+TEST(Flames, FireRisesAndLoops) {
+  const auto frames = fireFrames({.width = 24, .height = 40, .frames = 8});
+  ASSERT_EQ(frames.size(), 8u);
+  // Hot at the bottom, clear at the top corners.
+  EXPECT_GT(frames[0].at(12, 38).a, 200);
+  EXPECT_LT(frames[0].at(0, 0).a, 40);
+  // The step from the last frame back to the first is like any other step.
+  double steps = 0;
+  for (int i = 0; i + 1 < 8; ++i) steps += difference(frames[i], frames[i + 1]);
+  const double wrap = difference(frames[7], frames[0]);
+  EXPECT_LT(wrap, 1.5 * steps / 7);
+  EXPECT_GT(wrap, 0.0);
 }
