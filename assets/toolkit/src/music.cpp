@@ -1,9 +1,8 @@
 #include "assets/music.h"
 
+#include <algorithm>
 #include <cctype>
-#include <cstdlib>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 
 namespace assets::music {
