@@ -4,11 +4,13 @@
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <chrono>
 #include <cmath>
+#include <mutex>
 #include <thread>
 
+#include "assets/instruments.h"
+#include "assets/music.h"
 #include "xm_player.h"
 
 using namespace assets;
@@ -211,37 +213,79 @@ TEST(Xm, TuneSampleMakesNotesSoundAtTheirPitch) {
   }
 }
 
-// The module through SDL_mixer's own music decoder, captured after its mixing.
-TEST(Xm, SdlMixerPlaysTheModule) {
-  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-  ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024), 0) << Mix_GetError();
-  const std::vector<uint8_t> bytes = xm::encode(smallModule());
-  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
-  ASSERT_NE(music, nullptr) << Mix_GetError();
-  EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
+namespace {
 
-  static std::atomic<double> energy{0};
-  static std::atomic<long> samples{0};
-  energy = 0;
-  samples = 0;
-  Mix_SetPostMix(
-      [](void*, Uint8* stream, int len) {
-        const auto* pcm = reinterpret_cast<const int16_t*>(stream);
-        double sum = 0;
-        for (int i = 0; i < len / 2; ++i) sum += static_cast<double>(pcm[i]) * pcm[i];
-        energy = energy + sum;
-        samples += len / 2;
-      },
-      nullptr);
-  ASSERT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (samples < 44100 && std::chrono::steady_clock::now() < deadline)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  Mix_SetPostMix(nullptr, nullptr);
-  Mix_HaltMusic();
-  Mix_FreeMusic(music);
+std::mutex capturedLock;
+std::vector<int16_t> captured;
+
+// Plays module bytes through SDL_mixer's own music decoder (mono, 44.1 kHz, SDL's dummy device)
+// and returns about `frames` samples captured after its mixing.
+std::vector<int16_t> playThroughMixer(const std::vector<uint8_t>& bytes, size_t frames) {
+  std::vector<int16_t> out;
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0 || Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024) != 0) {
+    ADD_FAILURE() << "no audio: " << SDL_GetError();
+    return out;
+  }
+  Mix_Music* music = Mix_LoadMUS_RW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1);
+  EXPECT_NE(music, nullptr) << Mix_GetError();
+  if (music) {
+    EXPECT_EQ(Mix_GetMusicType(music), MUS_MOD);
+    captured.clear();
+    Mix_SetPostMix(
+        [](void*, Uint8* stream, int len) {
+          std::lock_guard lock(capturedLock);
+          const auto* pcm = reinterpret_cast<const int16_t*>(stream);
+          captured.insert(captured.end(), pcm, pcm + len / 2);
+        },
+        nullptr);
+    EXPECT_EQ(Mix_PlayMusic(music, -1), 0) << Mix_GetError();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    for (;;) {
+      {
+        std::lock_guard lock(capturedLock);
+        if (captured.size() >= frames || std::chrono::steady_clock::now() > deadline) break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    Mix_SetPostMix(nullptr, nullptr);
+    Mix_HaltMusic();
+    Mix_FreeMusic(music);
+    std::lock_guard lock(capturedLock);
+    out = captured;
+  }
   Mix_CloseAudio();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  ASSERT_GE(samples.load(), 44100) << "the audio device did not run";
-  EXPECT_GT(std::sqrt(energy / samples) / 32768.0, 0.01);
+  EXPECT_GE(out.size(), frames) << "the audio device did not run";
+  return out;
+}
+
+double powerAt(const std::vector<int16_t>& pcm, double hz) {
+  double re = 0, im = 0;
+  for (size_t i = 0; i < pcm.size(); ++i) {
+    re += pcm[i] * std::cos(2 * M_PI * hz * i / 44100);
+    im += pcm[i] * std::sin(2 * M_PI * hz * i / 44100);
+  }
+  return re * re + im * im;
+}
+
+}  // namespace
+
+TEST(Xm, SdlMixerPlaysTheModule) {
+  const std::vector<int16_t> pcm = playThroughMixer(xm::encode(smallModule()), 44100);
+  EXPECT_GT(rmsOf(pcm), 0.01);
+}
+
+// The games play modules through SDL_mixer, whose decoder is another player again: a note must
+// come out at its pitch there too.
+TEST(Xm, SdlMixerPlaysNotesAtTheirPitch) {
+  music::Song song("pitch", 2, 125, 6);
+  const int lead = song.addInstrument(instruments::lead({.vibratoDepth = 0}));
+  song.pattern(64).notes(0, lead, "A-4");
+  song.setOrder({0});
+  std::vector<int16_t> pcm = playThroughMixer(xm::encode(song.module()), 33075);
+  ASSERT_GE(pcm.size(), 33075u);
+  pcm = std::vector<int16_t>(pcm.begin() + 11025, pcm.begin() + 33075);  // past the attack
+  const double at = powerAt(pcm, 440.0);
+  EXPECT_GT(at, 20 * powerAt(pcm, 440.0 * std::pow(2.0, 1.0 / 12)));
+  EXPECT_GT(at, 20 * powerAt(pcm, 440.0 * std::pow(2.0, -1.0 / 12)));
 }
