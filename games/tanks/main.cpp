@@ -3,6 +3,7 @@
 #include <kit/paths.h>
 #include <kit/random.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <set>

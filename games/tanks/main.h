@@ -4,6 +4,7 @@
 #include <bass/bass.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <map>
 #include <string>
