@@ -4,7 +4,8 @@
 //   scene  sprite32 (a 32 x 32 sprite at 256 positions on 1024 x 768), src256, src1024x768
 //   impl   vsk (the library's exports on its own buffers), kernel (the span kernels under them,
 //          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
-//          sdl_*, pixman_*, memcpy
+//          sdl_*, pixman_*, memcpy; fast/*/*_keyed draw the two-class picture that SDL's
+//          colour-key blit draws (translucent pixels made opaque), the same work as that blit
 // Run bench/draw_ratios.py <build>/bin/bench_draw for the table of ratios; by hand:
 //   bench_draw --benchmark_min_time=0.05 --benchmark_filter=blend/src256
 #include <SDL.h>

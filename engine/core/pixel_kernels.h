@@ -34,7 +34,7 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
 // ahead: short rows of a sprite each start on a new page, where the hardware prefetchers do not
 // follow, and a blended draw must read the destination before it can write it.
 inline void prefetchSpan(const uint32_t* p, int n) {
-    if (n <= 0) return;
+    if (p == nullptr || n <= 0) return;
     const char* first = reinterpret_cast<const char*>(p);
     const char* last = reinterpret_cast<const char*>(p + n - 1);
     for (const char* at = first; at < last && at < first + 256; at += 64) __builtin_prefetch(at, 1);
