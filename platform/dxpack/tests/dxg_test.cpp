@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "dxpack/dxg.h"
 
@@ -80,6 +81,25 @@ INSTANTIATE_TEST_SUITE_P(Cases, DamagedFile,
                                            Damage{"unknown flag", 26, 0x81, "flags"},
                                            Damage{"colour with high byte", 30, 0x01, "colour"},
                                            Damage{"bigger picture than the data", 20, 200, "ends early"}));
+
+TEST(Dxg, RandomDamageEitherLoadsOrIsRejectedNeverWorse) {
+  const auto good = encodeDxg(sampleImages());
+  std::mt19937 rng(2024);
+  int rejected = 0;
+  for (int round = 0; round < 3000; ++round) {
+    auto bytes = good;
+    const int flips = 1 + static_cast<int>(rng() % 4);
+    for (int f = 0; f < flips; ++f) bytes[rng() % bytes.size()] = static_cast<uint8_t>(rng());
+    try {
+      const auto images = decodeDxg(bytes);
+      for (const DxgImage& image : images)
+        EXPECT_EQ(image.pixels.size(), static_cast<size_t>(image.width) * image.height);
+    } catch (const EDxgError&) {
+      ++rejected;
+    }
+  }
+  EXPECT_GT(rejected, 0);
+}
 
 TEST(Dxg, StrayBytesAfterTheLastImageAreAnError) {
   auto bytes = encodeDxg(sampleImages());
