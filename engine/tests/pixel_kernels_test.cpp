@@ -185,6 +185,17 @@ TEST_P(KernelVsScalar, DestinationAlphaNeverChangesUnderBlending) {
     for (size_t i = 0; i < dst.size(); ++i) EXPECT_EQ(out[i] >> 24, dst[i] >> 24) << i;
 }
 
+TEST_P(KernelVsScalar, NegativeLengthWritesNothing) {
+    const Variant& v = GetParam();
+    std::vector<uint32_t> src(8, 0x80FFFFFFu), dst(8, kGuardPixel);
+    v.blend(dst.data(), src.data(), -1);
+    v.mask(dst.data(), src.data(), -5, 0xFF000000u);
+    v.fillOpaque(dst.data(), -1, 0xFF000000u);
+    v.fillBlend(dst.data(), -8, 0x80000000u);
+    v.copy(dst.data(), src.data(), -1);
+    EXPECT_EQ(dst, std::vector<uint32_t>(8, kGuardPixel));
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, KernelVsScalar, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
 
