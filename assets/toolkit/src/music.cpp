@@ -216,11 +216,16 @@ PatternBuilder& PatternBuilder::arpeggio(int channel, int instrument, std::strin
 }
 
 PatternBuilder& PatternBuilder::drums(int channel, int instrument, std::string_view hits, std::string_view note) {
-  return drumKit(channel, hits, {{'x', instrument}, {'o', instrument}}, note);
+  return drumLine(channel, hits, {{'x', instrument}, {'o', instrument}}, note, true);
 }
 
 PatternBuilder& PatternBuilder::drumKit(int channel, std::string_view hits, const std::map<char, int>& kit,
                                         std::string_view note) {
+  return drumLine(channel, hits, kit, note, false);
+}
+
+PatternBuilder& PatternBuilder::drumLine(int channel, std::string_view hits, const std::map<char, int>& kit,
+                                         std::string_view note, bool oIsGhost) {
   const std::string line = compact(hits);
   if (line.empty()) return *this;
   const uint8_t n = parseNote(note);
@@ -231,7 +236,7 @@ PatternBuilder& PatternBuilder::drumKit(int channel, std::string_view hits, cons
     const auto it = kit.find(lower);
     if (it == kit.end()) throw std::invalid_argument(std::string("drum line names no instrument for '") + c + "'");
     const bool accent = std::isupper(static_cast<unsigned char>(c));
-    const int volume = lower == 'o' ? 24 : accent ? 64 : 48;
+    const int volume = oIsGhost && c == 'o' ? 24 : accent ? 64 : 48;
     put(row, channel, n, it->second, volume);
   }
   return *this;

@@ -105,6 +105,14 @@ TEST(Pattern, ChordsArpeggiosAndDrums) {
   EXPECT_EQ(p.cell(16, 5).instrument, 2);  // the line repeats over the pattern
   EXPECT_TRUE(p.cell(17, 5).empty());
   EXPECT_THROW(p.drumKit(5, "z...", {{'k', 2}}), std::invalid_argument);
+
+  // One drum: 'o' is a ghost note; in a kit it is just another letter.
+  p.drums(3, 2, "x.o.X...");
+  EXPECT_EQ(p.cell(0, 3).volume, xm::volumeColumn(48));
+  EXPECT_EQ(p.cell(2, 3).volume, xm::volumeColumn(24));
+  EXPECT_EQ(p.cell(4, 3).volume, xm::volumeColumn(64));
+  p.drumKit(2, "o...", {{'o', 1}});
+  EXPECT_EQ(p.cell(0, 2).volume, xm::volumeColumn(48));
 }
 
 TEST(Song, OrderLengthAndFile) {

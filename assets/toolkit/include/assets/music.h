@@ -67,6 +67,8 @@ class PatternBuilder {
 
  private:
   void put(int row, int channel, uint8_t note, int instrument, int volume);
+  PatternBuilder& drumLine(int channel, std::string_view hits, const std::map<char, int>& kit, std::string_view note,
+                           bool oIsGhost);
   Song* song_;
   int index_;
 };
