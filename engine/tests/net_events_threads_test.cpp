@@ -2,6 +2,10 @@
 // with the library's own client, and that every thread, descriptor and handle goes away.
 #include <atomic>
 #include <csignal>
+#include <set>
+
+#include <dirent.h>
+#include <sys/resource.h>
 
 #include "net_test_support.h"
 
@@ -85,13 +89,22 @@ Event withChunk(vskHandle object, uint32_t event, vskHandle connection) {
   return e;
 }
 
+// Callbacks touch their recorder only under its lock: a callback that is still running when
+// the host deletes its connection ends unseen, and the test's end must be ordered after it.
 vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection) {
   Recorder& r = *gServer;
+  OnData onData;
+  OnAccepted onAccepted;
+  {
+    std::lock_guard g(r.lock);
+    onData = r.onData;
+    onAccepted = r.onAccepted;
+  }
   if (event != VSK_SERVER_RECEIVED) {
     r.add({server, event, connection});
-    if (event == VSK_SERVER_ACCEPTED && r.onAccepted == OnAccepted::StopServer)
+    if (event == VSK_SERVER_ACCEPTED && onAccepted == OnAccepted::StopServer)
       vskNetStopServer(server);
-    if (event == VSK_SERVER_ACCEPTED && r.onAccepted == OnAccepted::DeleteServer)
+    if (event == VSK_SERVER_ACCEPTED && onAccepted == OnAccepted::DeleteServer)
       vskDeleteObject(server);
     return VSK_FALSE;
   }
@@ -99,7 +112,7 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
   // Recorded before acting, so a test that sees the action's effect also sees the event.
   r.add(e);
   if (!e.gotRecv) {
-    if (r.onData == OnData::SendAfterPeerClosed) {
+    if (onData == OnData::SendAfterPeerClosed) {
       // The peer is gone: the first send may still be buffered, later ones fail with EPIPE.
       std::vector<vskBool32> results;
       for (int i = 0; i < 200 && (results.empty() || results.back() == VSK_TRUE); ++i) {
@@ -111,7 +124,7 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
     }
     return VSK_FALSE;
   }
-  switch (r.onData) {
+  switch (onData) {
   case OnData::Echo:
     vskNetSend(connection, e.bytes.data(), e.size);
     return VSK_FALSE;
@@ -130,10 +143,15 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
 
 vskBool32 clientCallback(vskHandle connection, uint32_t event) {
   Recorder& r = *gClient;
+  bool deleteOnData;
+  {
+    std::lock_guard g(r.lock);
+    deleteOnData = r.deleteClientOnData;
+  }
   Event e = event == VSK_CONNECTION_RECEIVED ? withChunk(connection, event, connection)
                                              : Event{connection, event, connection};
   r.add(std::move(e));
-  if (event == VSK_CONNECTION_RECEIVED && r.deleteClientOnData)
+  if (event == VSK_CONNECTION_RECEIVED && deleteOnData)
     vskDeleteObject(connection);
   return VSK_FALSE;
 }
@@ -146,6 +164,8 @@ protected:
   }
   void TearDown() override {
     baseline.expectSettled();
+    // Every callback has ended; taking the locks orders their last touches before what follows.
+    std::scoped_lock last(server.lock, client.lock);
     gServer = gClient = nullptr;
   }
   // A started server on a free port.
@@ -226,6 +246,50 @@ TEST_F(NetEvents, StopJoinsTheAcceptingThreadAndRunAcceptsTheWaitingClient) {
   EXPECT_EQ(vskGetObjectType(c), 0xF4);
   peer.close();
   EXPECT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  vskDeleteObject(s);
+}
+
+// The lowest descriptor limit that leaves exactly `spare` descriptors free.
+rlim_t limitLeaving(int spare) {
+  std::set<int> open;
+  DIR* dir = ::opendir("/proc/self/fd");
+  while (dirent* e = ::readdir(dir))
+    if (e->d_name[0] != '.' && std::atoi(e->d_name) != ::dirfd(dir))
+      open.insert(std::atoi(e->d_name));
+  ::closedir(dir);
+  rlim_t limit = 0;
+  for (int free = 0; free < spare || open.count(int(limit)); ++limit)
+    if (!open.count(int(limit)))
+      ++free;
+  return limit;
+}
+
+TEST_F(NetEvents, AcceptingSurvivesRunningOutOfDescriptors) {
+  vskHandle s = vskCreateServer(0, 0, 0, 0, serverCallback);
+  std::vector<Peer> peers;
+  for (int i = 0; i < 4; ++i)
+    peers.push_back(Peer::connectTo(serverPort(s))); // waiting in the backlog
+  auto accepted = [&] {
+    size_t n = 0;
+    for (auto& e : server.snapshot())
+      n += e.event == VSK_SERVER_ACCEPTED ? 1 : 0;
+    return n;
+  };
+  rlimit saved{};
+  ::getrlimit(RLIMIT_NOFILE, &saved);
+  rlimit low = saved;
+  low.rlim_cur = limitLeaving(2); // the accepting thread's wake-up descriptor and one client
+  ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
+  ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
+  bool one = eventually([&] { return accepted() == 1; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  size_t whileShort = accepted();
+  ::setrlimit(RLIMIT_NOFILE, &saved);
+  EXPECT_TRUE(one);
+  EXPECT_EQ(whileShort, 1u) << "the others wait for descriptors";
+  EXPECT_TRUE(eventually([&] { return accepted() == 4; })) << "accepting resumes once there are some";
+  peers.clear();
+  EXPECT_TRUE(eventually([&] { return vskNetBroadcastSend(s, "", 0) == 0; }));
   vskDeleteObject(s);
 }
 
