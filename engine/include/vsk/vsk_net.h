@@ -4,7 +4,9 @@
  * connection on a thread of its own, and client connections. Received data is reported chunk by
  * chunk (up to 1024 bytes, exactly as one receive returned it) through the callbacks; read a chunk
  * with vskNetGetRecv inside the callback. None of these functions sets a last-error code.
- * Servers and connections are deleted with vskDeleteObject. */
+ * Servers and connections are deleted with vskDeleteObject, from any thread or callback; no new
+ * callback about a deleted object starts, but one already running on another thread finishes.
+ * Deleting a server leaves its connections open (they report no more server events). */
 #ifndef VSK_VSK_NET_H
 #define VSK_VSK_NET_H
 #include "vsk.h"
