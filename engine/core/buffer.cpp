@@ -82,15 +82,21 @@ bool tSolidBuffer::ClearBuffer() {
   return true;
 }
 
+// The new block is made before the old one is freed: a size that cannot be had leaves the
+// buffer as it was.
 bool tSolidBuffer::SetSize(uint16_t width, uint16_t height) {
-  ClearBuffer();
   size_t count = size_t{width} * height;
+  if (count > kMaxBufferPixels)
+    return false;
+  uint32_t* block = nullptr;
   if (count > 0) {
     // Cleared so that a fresh buffer reads as transparent black, never as stale memory.
-    pBuffer = static_cast<uint32_t*>(std::calloc(count, 4));
-    if (!pBuffer)
+    block = static_cast<uint32_t*>(std::calloc(count, 4));
+    if (!block)
       return false;
   }
+  ClearBuffer();
+  pBuffer = block;
   fWidth = width;
   fHeight = height;
   return true;
@@ -144,20 +150,26 @@ bool tRowsBuffer::ClearBuffer() {
   return true;
 }
 
+// As with the solid kind, the old rows go only once the new ones are all there.
 bool tRowsBuffer::SetSize(uint16_t width, uint16_t height) {
-  ClearBuffer();
+  if (size_t{width} * height > kMaxBufferPixels)
+    return false;
+  std::vector<uint32_t*> rows;
   try {
-    frows.assign(height, nullptr);
+    rows.assign(height, nullptr);
   } catch (const std::bad_alloc&) {
     return false;
   }
-  for (auto& row : frows) {
+  for (auto& row : rows) {
     row = static_cast<uint32_t*>(std::calloc(width ? width : 1, 4));
     if (!row) {
-      ClearBuffer();
+      for (uint32_t* made : rows)
+        std::free(made);
       return false;
     }
   }
+  ClearBuffer();
+  frows.swap(rows);
   fWidth = width;
   fHeight = height;
   return true;

@@ -1,6 +1,7 @@
 // The three kinds of pixel buffer behind one abstract class. Pixels are 32-bit tRGBA values
 // (bytes b, g, r, a), rows from the top, each row left to right.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -12,6 +13,11 @@
 struct SDL_Surface;
 
 namespace vsk {
+
+// The most pixels one buffer may hold (1 GiB of memory, 16384 x 16384). Sides go up to 65535,
+// but 65535 x 65535 would be 16 GiB: a request beyond this fails like any allocation that cannot
+// be met, instead of being granted lazily and killing the process when it is first drawn.
+constexpr size_t kMaxBufferPixels = size_t{1} << 28;
 
 // Operations a kind lacks answer false / nullptr / 0; exports check the kind before calling.
 class TCustomBuffer : public TvskObject {

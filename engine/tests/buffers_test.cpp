@@ -39,6 +39,23 @@ TEST(BufferCreation, SizesAreTakenAs16Bits) {
     }
 }
 
+// 65535 x 65535 would be 16 GiB: refused at once rather than granted lazily and fatal when drawn.
+TEST(BufferCreation, SizesBeyondWhatMemoryCanHoldFail) {
+  struct Case {
+    int32_t w, h;
+  } cases[] = {{65535, 65535}, {16385, 16384}, {65535, 4097}};
+  for (auto create : {vskCreateSolidBuffer, vskCreateRowsBuffer})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.w << "x" << c.h);
+      vskSetLastError(0);
+      vskHandle b = create(c.w, c.h);
+      EXPECT_EQ(b, 0u);
+      EXPECT_EQ(vskGetLastError(), 1u);
+      if (b)
+        vskDeleteBuffer(b);
+    }
+}
+
 TEST(BufferCreation, NewPixelsAreTransparentBlack) {
   Owned solid(vskCreateSolidBuffer(5, 3)), rows(vskCreateRowsBuffer(5, 3));
   for (vskHandle b : {vskHandle(solid), vskHandle(rows)})

@@ -292,6 +292,17 @@ TEST(ScaleBuffer, RefusesBadSizesAndModesKeepingThePicture) {
   EXPECT_EQ(size[0], 65535);
 }
 
+TEST(ScaleBuffer, ASizeThatCannotBeHadFailsAndKeepsThePicture) {
+  for (auto create : {vskCreateSolidBuffer, vskCreateRowsBuffer}) {
+    Owned b(create(2, 2));
+    paint(b, marker);
+    vskSetLastError(0);
+    EXPECT_EQ(vskScaleBufer(b, 65535, 65535, 0), VSK_FALSE);
+    EXPECT_EQ(vskGetLastError(), 1u);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+  }
+}
+
 // ---- rotation -------------------------------------------------------------------------------
 
 TEST(RotateBuffer, QuarterTurnsAreExact) {
