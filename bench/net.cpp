@@ -157,6 +157,28 @@ void BM_ConnectPlain(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
+// The same with the library's thread layout: the client reads on a thread of its own.
+void BM_ConnectPlainClientThread(benchmark::State& state) {
+  PlainEchoServer server;
+  for (auto _ : state) {
+    int fd = plainConnect(server.port());
+    std::atomic<int> got{0};
+    std::thread reader([fd, &got] {
+      char c;
+      while (::recv(fd, &c, 1, 0) > 0) {
+        got = 1;
+        got.notify_all();
+      }
+    });
+    sendAll(fd, "c", 1);
+    got.wait(0);
+    ::shutdown(fd, SHUT_RDWR);
+    reader.join();
+    ::close(fd);
+  }
+  state.SetItemsProcessed(int64_t(state.iterations()));
+}
+
 // ---- vsk ----------------------------------------------------------------------------------
 
 std::vector<std::atomic<size_t>> gReceived(1 << 12); // bytes echoed back, by client handle
@@ -229,6 +251,7 @@ void BM_ConnectVsk(benchmark::State& state) {
 BENCHMARK(BM_EchoPlain)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EchoVsk)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectPlain)->UseRealTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ConnectPlainClientThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConnectVsk)->UseRealTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace
