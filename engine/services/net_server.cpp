@@ -205,6 +205,10 @@ size_t NetServer::connectionCount() const {
 }
 
 int32_t NetServer::broadcast(const void* data, size_t size) {
+  // Called from the stop event, the lock could be held by a callback waiting for the table
+  // lock that the destruction holds; there is nobody left to send to anyway.
+  if (destroyed_.load())
+    return 0;
   std::lock_guard guard(FCSI);
   std::vector<std::shared_ptr<NetConnection>> all;
   {
