@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <sys/resource.h>
 
 #include <filesystem>
 #include <fstream>
@@ -157,6 +158,51 @@ TEST_F(Images, BadImageFilesFailAndKeepThePicture) {
     EXPECT_EQ(vskLoadFromImageFile(b, name.c_str()), 0);
     EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
   }
+}
+
+long peakResidentKb() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+// Files of a few bytes whose headers claim 65535 x 65535. A decoder makes the whole 16 GiB
+// picture before it finds the data missing; the header alone must refuse them.
+TEST_F(Images, HugeStatedSizesAreRefusedBeforeDecoding) {
+  const uint8_t png[] = {
+      0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0xff,
+      0xff, 0x00, 0x00, 0xff, 0xff, 0x08, 0x06, 0x00, 0x00, 0x00, 0xb6, 0x05, 0xd9, 0x50, 0x00, 0x00, 0x00, 0x11, 0x49,
+      0x44, 0x41, 0x54, 0x78, 0x9c, 0x63, 0x60, 0x18, 0x05, 0xa3, 0x60, 0x14, 0x0c, 0x77, 0x00, 0x00, 0x03, 0xe8, 0x00,
+      0x01, 0xb3, 0xa6, 0xd3, 0x46, 0x00, 0x00, 0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+  const uint8_t jpeg[] = {0xff, 0xd8, 0xff, 0xff, 0xe0, 0x00, 0x10, 0x4a, 0x46, 0x49, 0x46, 0x00, 0x01, 0x01,
+                          0x00, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00, 0xff, 0xc0, 0x00, 0x11, 0x08, 0xff, 0xff,
+                          0xff, 0xff, 0x03, 0x01, 0x11, 0x00, 0x02, 0x11, 0x00, 0x03, 0x11, 0x00, 0xff, 0xd9};
+  const uint8_t bmp[] = {'B', 'M', 0x3a, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 40, 0, 0, 0, 0xff, 0xff, 0, 0, 0xff, 0xff,
+                         0, 0, 1, 0, 32, 0, 0, 0, 0, 0, 4, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                         0, 0, 0, 0};
+  const uint8_t gif[] = {'G', 'I', 'F', '8', '9', 'a', 0xff, 0xff, 0xff, 0xff, 0, 0, 0, ',', 0, 0, 0, 0,
+                         0xff, 0xff, 0xff, 0xff, 0, 8, 2, 0x4c, 1, 0, ';'};
+  struct Case {
+    const char* name;
+    const uint8_t* bytes;
+    size_t size;
+  } cases[] = {{"huge.png", png, sizeof png}, {"huge.jpg", jpeg, sizeof jpeg}, {"huge.bmp", bmp, sizeof bmp},
+               {"huge.gif", gif, sizeof gif}};
+  long before = peakResidentKb();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path(c.name), std::ios::binary).write(reinterpret_cast<const char*>(c.bytes), std::streamsize(c.size));
+    Owned b(vskCreateRowsBuffer(2, 2));
+    paint(b, marker);
+    EXPECT_EQ(vskLoadFromImageFile(b, path(c.name).c_str()), 0);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, path(c.name).c_str()), 1);
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_EQ(size[0], 0);
+    EXPECT_EQ(size[1], 0);
+  }
+  EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "no picture of the claimed size was made";
 }
 
 TEST_F(Images, PlatformBitmapOfAnyFormat) {
