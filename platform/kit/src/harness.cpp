@@ -345,6 +345,8 @@ int ScriptPlayer::inject(long frame) {
           size_t len = std::min(text.size() - at, sizeof(event.text.text) - 1);
           while (len > 0 && at + len < text.size() && (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
             --len;
+          // No character boundary in reach (the text is not UTF-8): cut where the event is full.
+          if (len == 0) len = std::min(text.size() - at, sizeof(event.text.text) - 1);
           SDL_Event piece{};
           piece.type = SDL_TEXTINPUT;
           piece.text.windowID = window;

@@ -174,6 +174,20 @@ TEST_F(PlayerTest, ScriptDrivesInput) {
   EXPECT_TRUE(quit_);
 }
 
+// Bytes that are not UTF-8 (a run of continuation bytes longer than one event) are still
+// typed, all of them, in pieces of whole events.
+TEST_F(PlayerTest, MalformedTextIsTypedWhole) {
+  const std::string text = "a" + std::string(40, '\x80');
+  kit::ScriptPlayer player(kit::Script::parse("0 text " + text + "\n"));
+  player.setWindow(window_);
+  EXPECT_EQ(player.inject(0), 2);
+  std::string typed;
+  SDL_Event e;
+  while (SDL_PollEvent(&e))
+    if (e.type == SDL_TEXTINPUT) typed += e.text.text;
+  EXPECT_EQ(typed, text);
+}
+
 TEST(Harness, FramesSeedAndVirtualClock) {
   kit::HarnessOptions options;
   options.frames = 3;
