@@ -1,4 +1,6 @@
 // Presenting a solid buffer on an SDL renderer (the device context of these exports).
+#include <cstdint>
+
 #include <SDL.h>
 
 #include <vsk/vsk.h>
@@ -32,17 +34,24 @@ bool present(SDL_Renderer* dc, tSolidBuffer* b, int x, int y, int w, int h, bool
   SDL_SetTextureScaleMode(texture, smooth ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
   bool ok = SDL_UpdateTexture(texture, nullptr, b->pBuffer, b->fWidth * 4) == 0;
   int flip = SDL_FLIP_NONE;
-  if (w < 0) {
-    x += w;
-    w = -w;
+  // In 64 bits: mirroring moves the corner by the size, and neither may overflow.
+  int64_t dx = x, dy = y, dw = w, dh = h;
+  if (dw < 0) {
+    dx += dw;
+    dw = -dw;
     flip |= SDL_FLIP_HORIZONTAL;
   }
-  if (h < 0) {
-    y += h;
-    h = -h;
+  if (dh < 0) {
+    dy += dh;
+    dh = -dh;
     flip |= SDL_FLIP_VERTICAL;
   }
-  SDL_Rect dst{x, y, w, h};
+  auto fits = [](int64_t v) { return v >= INT32_MIN && v <= INT32_MAX; };
+  if (!fits(dx) || !fits(dy) || !fits(dw) || !fits(dh)) {
+    SDL_DestroyTexture(texture);
+    return ok; // a rectangle no screen can show
+  }
+  SDL_Rect dst{int(dx), int(dy), int(dw), int(dh)};
   ok = ok && SDL_RenderCopyEx(dc, texture, nullptr, &dst, 0.0, nullptr, SDL_RendererFlip(flip)) == 0;
   SDL_DestroyTexture(texture);
   return ok;

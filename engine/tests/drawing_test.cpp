@@ -407,6 +407,24 @@ TEST_F(Presentation, ScalesToTheRectangle) {
   EXPECT_EQ(vskScaleBuffer2dc(renderer, b, 0, 0, 8, 8, 1), VSK_TRUE);
 }
 
+TEST_F(Presentation, MirroredAndExtremeRectangles) {
+  Owned b(vskCreateSolidBuffer(2, 1));
+  paint(b, [](int x, int) { return x ? 0xFF00FF00u : 0xFFFF0000u; });
+  // A negative width mirrors: the rectangle ends at x.
+  EXPECT_EQ(vskScaleBuffer2dc(renderer, b, 8, 0, -8, 8, 0), VSK_TRUE);
+  EXPECT_EQ(at(0, 0) & 0xFFFFFF, 0x00FF00u);
+  EXPECT_EQ(at(7, 0) & 0xFFFFFF, 0xFF0000u);
+  struct Case {
+    int32_t x, y, w, h;
+  } cases[] = {{INT32_MIN, INT32_MIN, INT32_MIN, INT32_MIN}, {INT32_MAX, INT32_MAX, INT32_MAX, INT32_MAX},
+               {INT32_MIN, 0, -1, 8}, {0, INT32_MIN, 8, -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.x << "," << c.y << " " << c.w << "x" << c.h);
+    EXPECT_EQ(vskScaleBuffer2dc(renderer, b, c.x, c.y, c.w, c.h, 0), VSK_TRUE);
+    EXPECT_EQ(at(0, 0) & 0xFFFFFF, 0x00FF00u) << "nothing drawn on the screen";
+  }
+}
+
 TEST_F(Presentation, RefusesWhatIsNotASolidBufferOrRenderer) {
   Owned rows(vskCreateRowsBuffer(2, 2)), solid(vskCreateSolidBuffer(2, 2));
   struct Case {
