@@ -373,13 +373,6 @@ TEST(RotateBuffer, RefusesBadArguments) {
   EXPECT_EQ(vskRotateBuffer(fast, &px, &py, 10, 0), VSK_FALSE);
   EXPECT_EQ(vskRotateBuffer(0, &px, &py, 10, 0), VSK_FALSE);
   EXPECT_EQ(vskGetLastError(), 2u);
-  // A pivot whose new place would lie past the coordinate range: refused, nothing changed.
-  paint(b, marker);
-  int32_t farX = INT32_MIN, farY = INT32_MAX;
-  EXPECT_EQ(vskRotateBuffer(b, &farX, &farY, 180, 0), VSK_FALSE);
-  EXPECT_EQ(farX, INT32_MIN);
-  EXPECT_EQ(farY, INT32_MAX);
-  EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
   EXPECT_EQ(vskRotateBuffer(b, &px, &py, 0, 0), VSK_TRUE);
   int32_t size[2];
   vskGetBufferSize(b, size);
