@@ -79,10 +79,18 @@ vskBool32 verify(vskHandle connection, uint32_t event) {
   return VSK_FALSE;
 }
 
+// How far a client may run ahead of its echo. Without a bound 200 clients fill the kernel's
+// socket memory on loopback, which then drops segments and stalls for many seconds.
+constexpr size_t kWindow = 512 << 10;
+
 void sendAll(Client& c, unsigned seed) {
   std::mt19937 random(seed);
   std::uniform_int_distribution<size_t> chunk(1, kMaxChunk);
   for (size_t sent = 0; sent < kBytesPerClient;) {
+    if (!eventually([&] { return sent - c.received.load() <= kWindow || c.corrupt.load(); }, 120) || c.corrupt) {
+      c.corrupt = true;
+      return;
+    }
     size_t n = std::min(chunk(random), kBytesPerClient - sent);
     if (vskNetSend(c.handle, c.expected(sent), int32_t(n)) != VSK_TRUE) {
       c.corrupt = true;

@@ -49,11 +49,13 @@ inline size_t liveObjects() {
 
 // Polls until the condition holds; gives up after a bound so a failing test still ends.
 inline bool eventually(const std::function<bool()>& condition, int seconds = 20) {
+  if (condition())
+    return true;
   auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   while (!condition()) {
     if (std::chrono::steady_clock::now() > deadline)
       return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;
 }
