@@ -51,5 +51,15 @@ if has_tests build/tsan threads; then
   run_ctest build/tsan -L threads
 fi
 
+# Coverage-guided fuzzing of the places outside input comes in, a short while per target.
+if command -v clang >/dev/null && command -v clang++ >/dev/null; then
+  echo "== fuzz build (clang, libFuzzer)"
+  CC=clang CXX=clang++ configure build/fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSK_FUZZ=ON -DVSK_BUILD_TESTS=OFF \
+    -DVSK_BUILD_BENCH=OFF -DVSK_GENERATE_ASSETS=OFF
+  cmake --build build/fuzz --target fuzzers -j "$JOBS"
+  echo "== fuzzing"
+  fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-15}" || status=1
+fi
+
 [ $status -eq 0 ] && echo "All test stages passed." || echo "Some tests FAILED."
 exit $status

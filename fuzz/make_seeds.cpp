@@ -1,0 +1,132 @@
+// Writes the binary seed inputs of the fuzz targets: fuzz_seeds OUTDIR makes OUTDIR/<target>/.
+// Text seeds live in fuzz/corpus/ beside the sources.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <vector>
+
+#if __has_include("dxpack/dxg.h")
+#include "dxpack/dxg.h"
+#define HAVE_DXPACK 1
+#endif
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path gOut;
+
+void write(const std::string& target, const std::string& name, const std::vector<uint8_t>& bytes) {
+  fs::create_directories(gOut / target);
+  std::ofstream out(gOut / target / name, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<uint8_t> randomBytes(std::mt19937& rng, size_t n) {
+  std::vector<uint8_t> bytes(n);
+  for (auto& b : bytes) b = static_cast<uint8_t>(rng());
+  return bytes;
+}
+
+
+// A small picture with all three alpha classes, in the formats a game ships.
+void imageSeeds() {
+  SDL_Surface* rgba = SDL_CreateRGBSurfaceWithFormat(0, 12, 7, 32, SDL_PIXELFORMAT_ARGB8888);
+  for (int y = 0; y < rgba->h; ++y)
+    for (int x = 0; x < rgba->w; ++x) {
+      uint32_t alpha = x < 4 ? 0 : x < 8 ? 128 : 255;
+      static_cast<uint32_t*>(rgba->pixels)[y * rgba->pitch / 4 + x] = alpha << 24 | (x * 20) << 16 | (y * 30) << 8 | 77;
+    }
+  const fs::path dir = gOut / "image_file";
+  fs::create_directories(dir);
+  IMG_SavePNG(rgba, (dir / "alpha.png").c_str());
+  IMG_SaveJPG(rgba, (dir / "photo.jpg").c_str(), 60);
+  SDL_SaveBMP(rgba, (dir / "argb.bmp").c_str());
+  SDL_Surface* rgb = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_RGB24, 0);
+  SDL_SaveBMP(rgb, (dir / "rgb.bmp").c_str());
+  SDL_Surface* indexed = SDL_CreateRGBSurfaceWithFormat(0, 5, 3, 8, SDL_PIXELFORMAT_INDEX8);
+  SDL_Color colours[4] = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+  SDL_SetPaletteColors(indexed->format->palette, colours, 0, 4);
+  for (int i = 0; i < 15; ++i) static_cast<uint8_t*>(indexed->pixels)[i / 5 * indexed->pitch + i % 5] = i % 4;
+  SDL_SaveBMP(indexed, (dir / "indexed.bmp").c_str());
+  IMG_SavePNG(indexed, (dir / "indexed.png").c_str());
+  SDL_FreeSurface(indexed);
+  SDL_FreeSurface(rgb);
+  SDL_FreeSurface(rgba);
+}
+
+void dxgSeeds() {
+#ifdef HAVE_DXPACK
+  dx::DxgImage tank;
+  tank.name = "tank1_up";
+  tank.width = 8;
+  tank.height = 4;
+  tank.patternWidth = 4;
+  tank.patternHeight = 4;
+  tank.transparent = true;
+  tank.transparentColor = 0x00FF00FF;
+  for (int i = 0; i < 32; ++i) tank.pixels.push_back((i % 3 ? 0xFF000000u : 0x40000000u) | 0x00123456u * i);
+  dx::DxgImage empty;
+  empty.name = "nothing";
+  dx::DxgImage ground;
+  ground.name = "Ground";
+  ground.width = ground.height = 3;
+  ground.pixels.assign(9, 0xFF336633u);
+  write("dxg", "images.dxg", dx::encodeDxg({tank, empty, ground}));
+  write("dxg", "none.dxg", dx::encodeDxg({}));
+#endif
+}
+
+// A level: walls around a middle block, the player's tanks at the bottom, the computer's at
+// the top (cells hold 160 for a wall, 128 + type for a tank), then a level number and orders.
+void levelSeeds() {
+  std::vector<uint8_t> level(512, 0);
+  auto cell = [&](int col, int row, int16_t value) {
+    size_t i = static_cast<size_t>((col - 1) * 16 + (row - 1)) * 2;
+    level[i] = static_cast<uint8_t>(value & 0xFF);
+    level[i + 1] = static_cast<uint8_t>((value >> 8) & 0xFF);
+  };
+  for (int c = 6; c <= 11; ++c) cell(c, 8, 160);
+  cell(3, 3, 128 + 9);
+  cell(12, 14, 128 + 1);
+  cell(1, 1, 144 + 2);
+  cell(16, 16, -1);
+  std::vector<uint8_t> withOrders = level;
+  for (uint8_t b : {0, 3, 0, 8, 2, 8, 6, 1, 8, 4, 5, 7}) withOrders.push_back(b);
+  write("tanks_level", "walls.lvl", withOrders);
+  std::vector<uint8_t> open(512, 0);
+  for (uint8_t b : {16, 9, 8, 8, 0, 0, 1, 8}) open.push_back(b);
+  write("tanks_level", "open.lvl", open);
+}
+
+void randomSeeds() {
+  std::mt19937 rng(20261218);
+  for (size_t n : {16, 64, 300, 1500}) {
+    write("fast_row", "random" + std::to_string(n), randomBytes(rng, n));
+    write("drawing", "random" + std::to_string(n), randomBytes(rng, n));
+  }
+  write("codepage", "cyrillic", {0, '?', 0xCF, 0xF0, 0xE8, 0xE2, 0xE5, 0xF2, ' ', 0xEC, 0xE8, 0xF0});
+  write("codepage", "utf8", {4, '?', 0xD0, 0x9F, 0xD1, 0x80, 0xE2, 0x82, 0xAC, 0xF0, 0x9F, 0x98, 0x80, 0xC0, 0x80});
+  write("codepage", "western", {1, '#', 'c', 'a', 'f', 0xE9, 0x80, 0x81, 0x9F});
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: %s OUTDIR\n", argv[0]);
+    return 2;
+  }
+  gOut = argv[1];
+  imageSeeds();
+  dxgSeeds();
+  levelSeeds();
+  randomSeeds();
+  return 0;
+}
