@@ -1,5 +1,7 @@
 #include "core/object.h"
 
+#include <algorithm>
+
 #include "core/last_error.h"
 
 namespace vsk {
@@ -9,6 +11,7 @@ namespace {
 struct ObjectTable {
   std::recursive_mutex lock;
   std::vector<TvskObject*> slots{nullptr}; // slot 0 never names an object
+  size_t firstFree = 1; // every slot from 1 up to here is taken: the search starts here
 };
 
 ObjectTable& table() {
@@ -23,13 +26,15 @@ std::recursive_mutex& objectTableLock() { return table().lock; }
 uint32_t registerObject(TvskObject* object) {
   ObjectTable& t = table();
   std::lock_guard guard(t.lock);
-  for (size_t i = 1; i < t.slots.size(); ++i) {
+  for (size_t i = t.firstFree; i < t.slots.size(); ++i) {
     if (!t.slots[i]) {
       t.slots[i] = object;
+      t.firstFree = i + 1;
       return static_cast<uint32_t>(i);
     }
   }
   t.slots.push_back(object);
+  t.firstFree = t.slots.size();
   return static_cast<uint32_t>(t.slots.size() - 1);
 }
 
@@ -49,6 +54,8 @@ void releaseHandle(uint32_t handle) {
     return;
   }
   t.slots[handle] = nullptr;
+  if (handle != 0)
+    t.firstFree = std::min<size_t>(t.firstFree, handle);
 }
 
 size_t objectTableSize() {

@@ -23,6 +23,14 @@ TEST(Handles, NewObjectsTakeTheLowestFreeHandle) {
   EXPECT_EQ(d, a + 1); // the freed slot is given out again
   Owned e(vskCreateList());
   EXPECT_EQ(e, c + 1);
+  // Two holes, the higher one made first: the lower is filled first.
+  vskHandle first = a;
+  ASSERT_EQ(vskDeleteObject(e.release()), 1);
+  ASSERT_EQ(vskDeleteObject(a.release()), 1);
+  Owned f(vskCreateList()), g(vskCreateList()), h(vskCreateList());
+  EXPECT_EQ(f, first);
+  EXPECT_EQ(g, c + 1);
+  EXPECT_EQ(h, c + 2);
 }
 
 TEST(Handles, FirstObjectOfAFreshTableIsHandleOne) {
