@@ -266,28 +266,36 @@ rlim_t limitLeaving(int spare) {
 
 TEST_F(NetEvents, AcceptingSurvivesRunningOutOfDescriptors) {
   vskHandle s = vskCreateServer(0, 0, 0, 0, serverCallback);
-  std::vector<Peer> peers;
-  for (int i = 0; i < 4; ++i)
-    peers.push_back(Peer::connectTo(serverPort(s))); // waiting in the backlog
   auto accepted = [&] {
     size_t n = 0;
     for (auto& e : server.snapshot())
       n += e.event == VSK_SERVER_ACCEPTED ? 1 : 0;
     return n;
   };
+  // One client through the whole path first: sanitizer runtimes need descriptors of their own
+  // the first time they meet a type.
+  ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
+  Peer::connectTo(serverPort(s)).send("warm");
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED));
+  vskNetStopServer(s);
+  const size_t before = accepted();
+
+  std::vector<Peer> peers;
+  for (int i = 0; i < 4; ++i)
+    peers.push_back(Peer::connectTo(serverPort(s))); // waiting in the backlog
   rlimit saved{};
   ::getrlimit(RLIMIT_NOFILE, &saved);
   rlimit low = saved;
   low.rlim_cur = limitLeaving(2); // the accepting thread's wake-up descriptor and one client
   ASSERT_EQ(::setrlimit(RLIMIT_NOFILE, &low), 0);
   ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
-  bool one = eventually([&] { return accepted() == 1; });
+  bool one = eventually([&] { return accepted() == before + 1; });
   std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  size_t whileShort = accepted();
+  size_t whileShort = accepted() - before;
   ::setrlimit(RLIMIT_NOFILE, &saved);
   EXPECT_TRUE(one);
   EXPECT_EQ(whileShort, 1u) << "the others wait for descriptors";
-  EXPECT_TRUE(eventually([&] { return accepted() == 4; })) << "accepting resumes once there are some";
+  EXPECT_TRUE(eventually([&] { return accepted() == before + 4; })) << "accepting resumes once there are some";
   peers.clear();
   EXPECT_TRUE(eventually([&] { return vskNetBroadcastSend(s, "", 0) == 0; }));
   vskDeleteObject(s);
