@@ -1,5 +1,6 @@
 #include "core/buffer.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,6 +9,7 @@
 
 #include "core/drawing.h"
 #include "core/fast_coding.h"
+#include "core/pixel_kernels.h"
 
 namespace vsk {
 
@@ -239,15 +241,15 @@ bool tfastBuffer::CreateFromBuffer(TCustomBuffer* source) {
 bool tfastBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
   if (!target->hasPixels())
     return false;
-  for (int i = 0; i < h; ++i) {
-    int row = sy + i;
-    if (row < 0 || row >= static_cast<int>(frows.size()))
-      continue;
-    uint32_t* line = target->GetLine(static_cast<uint16_t>(y + i));
-    if (!line)
-      continue;
-    const auto& code = frows[row];
-    fast::drawRow(code.data(), code.size(), line + x, -sx, w);
+  // Only rows inside both buffers are drawn.
+  int first = std::max({0, -sy, -y}), last = std::min(h, int(frows.size()) - sy);
+  last = std::min(last, int(target->fHeight) - y);
+  PixelRows lines = pixelRows(target);
+  for (int i = first; i < last; ++i) {
+    if (i + 4 < last)
+      px::prefetchSpan(lines.at(y + i + 4) + x, w); // rows a page apart: see drawing.cpp
+    const auto& code = frows[sy + i];
+    fast::drawRow(code.data(), code.size(), lines.at(y + i) + x, -sx, w);
   }
   return true;
 }

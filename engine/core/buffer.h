@@ -43,7 +43,10 @@ public:
                         tRGBA colour);
 
   // Solid and rows buffers have addressable pixels; the fast kind has not.
-  bool hasPixels() const { return GetType() == kTypeSolidBuffer || GetType() == kTypeRowsBuffer; }
+  bool hasPixels() const {
+    uint16_t type = GetType();
+    return type == kTypeSolidBuffer || type == kTypeRowsBuffer;
+  }
   int width() const { return fWidth; }
   int height() const { return fHeight; }
 
@@ -54,7 +57,7 @@ public:
 };
 
 // One block of width * height pixels, rows without padding: the kind the window presents.
-class tSolidBuffer : public TCustomBuffer {
+class tSolidBuffer final : public TCustomBuffer {
 public:
   tSolidBuffer() = default;
   ~tSolidBuffer() override;
@@ -74,7 +77,7 @@ public:
 };
 
 // One allocation per row: the kind used for sprites, skins and glyphs.
-class tRowsBuffer : public TCustomBuffer {
+class tRowsBuffer final : public TCustomBuffer {
 public:
   tRowsBuffer() = default;
   ~tRowsBuffer() override;
@@ -95,7 +98,7 @@ public:
 };
 
 // A read-only run-length coded copy of another buffer, for quick sprite drawing.
-class tfastBuffer : public TCustomBuffer {
+class tfastBuffer final : public TCustomBuffer {
 public:
   tfastBuffer() = default;
   ~tfastBuffer() override;
@@ -109,6 +112,33 @@ public:
 
   std::vector<std::vector<uint8_t>> frows;
 };
+
+// The three classes above are the only ones answering the buffer type codes, so a handle's type
+// code stands in for a dynamic_cast on the exports' hot path.
+template <>
+inline TCustomBuffer* lookUpAs<TCustomBuffer>(uint32_t handle) {
+  TvskObject* object = lookUp(handle);
+  if (!object)
+    return nullptr;
+  uint16_t type = object->GetType();
+  bool buffer = type == kTypeSolidBuffer || type == kTypeRowsBuffer || type == kTypeFastBuffer;
+  return buffer ? static_cast<TCustomBuffer*>(object) : nullptr;
+}
+
+// Row addresses of a buffer with pixels without a virtual call a row, for the drawing loops:
+// at(y) is GetLine(y) for every y < fHeight.
+struct PixelRows {
+  uint32_t* block = nullptr;          // solid: rows one after another, width apart
+  size_t width = 0;
+  uint32_t* const* rows = nullptr;    // rows kind: one pointer a row
+  uint32_t* at(int y) const { return rows ? rows[y] : block + size_t(y) * width; }
+};
+
+inline PixelRows pixelRows(TCustomBuffer* b) {
+  if (b->GetType() == kTypeRowsBuffer)
+    return {nullptr, 0, static_cast<tRowsBuffer*>(b)->frows.data()};
+  return {b->pBuffer, b->fWidth, nullptr};
+}
 
 // Constructs a solid (kind 1) or rows (kind 2) buffer of the given size; nullptr when the kind
 // is neither or memory runs out (nothing stays registered then).

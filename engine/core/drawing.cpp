@@ -40,25 +40,40 @@ namespace {
 // draw onto itself reads the picture as it was before the draw.
 class SourceRows {
 public:
-  SourceRows(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r) : fSource(source), fSy(r.sy), fSx(r.sx) {
+  SourceRows(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r)
+      : fRows(pixelRows(source)), fSy(r.sy), fSx(r.sx) {
     if (target == source) {
       fCopy.resize(size_t(r.w) * r.h);
       for (int i = 0; i < r.h; ++i)
-        std::memcpy(&fCopy[size_t(i) * r.w], source->GetPixelp(uint16_t(r.sx), uint16_t(r.sy + i)), size_t(r.w) * 4);
+        std::memcpy(&fCopy[size_t(i) * r.w], fRows.at(r.sy + i) + r.sx, size_t(r.w) * 4);
       fW = r.w;
     }
   }
   const uint32_t* row(int i) const {
     if (!fCopy.empty())
       return &fCopy[size_t(i) * fW];
-    return fSource->GetPixelp(uint16_t(fSx), uint16_t(fSy + i));
+    return fRows.at(fSy + i) + fSx;
   }
 
 private:
-  TCustomBuffer* fSource;
+  PixelRows fRows;
   int fSy, fSx, fW = 0;
   std::vector<uint32_t> fCopy;
 };
+
+// Target rows this far ahead are asked for while a row is drawn: the rows of a small rectangle
+// each start on a new page, where the hardware prefetchers do not follow.
+constexpr int kRowsAhead = 4;
+
+// Runs op(targetRow + x, i) for the rows y .. y + h - 1 of target, prefetching ahead.
+template <typename RowOp>
+inline void forEachRow(const PixelRows& target, int x, int y, int w, int h, RowOp op) {
+  for (int i = 0; i < h; ++i) {
+    if (i + kRowsAhead < h)
+      px::prefetchSpan(target.at(y + i + kRowsAhead) + x, w);
+    op(target.at(y + i) + x, i);
+  }
+}
 
 // A rectangle that lies inside both buffers, as the exports clip it.
 bool insideBoth(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r) {
@@ -96,16 +111,16 @@ void blendRect(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r) 
   if (!insideBoth(target, source, r))
     return;
   SourceRows rows(target, source, r);
-  for (int i = 0; i < r.h; ++i)
-    px::blendSpan(target->GetPixelp(uint16_t(r.x), uint16_t(r.y + i)), rows.row(i), r.w);
+  forEachRow(pixelRows(target), r.x, r.y, r.w, r.h,
+             [&](uint32_t* dst, int i) { px::blendSpan(dst, rows.row(i), r.w); });
 }
 
 void maskRect(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r, uint32_t colour) {
   if (!insideBoth(target, source, r))
     return;
   SourceRows rows(target, source, r);
-  for (int i = 0; i < r.h; ++i)
-    px::maskSpan(target->GetPixelp(uint16_t(r.x), uint16_t(r.y + i)), rows.row(i), r.w, colour);
+  forEachRow(pixelRows(target), r.x, r.y, r.w, r.h,
+             [&](uint32_t* dst, int i) { px::maskSpan(dst, rows.row(i), r.w, colour); });
 }
 
 namespace {
@@ -151,14 +166,15 @@ bool copyBuffer(TCustomBuffer* target, TCustomBuffer* source, int x, int y) {
   DrawRect r{x, y, source->fWidth, source->fHeight, 0, 0};
   if (!clipDraw(r, target->fWidth, target->fHeight))
     return true;
-  // A copy within one buffer walks rows away from the overlap; memmove handles each row.
-  bool upward = target == source && r.y > r.sy;
-  for (int k = 0; k < r.h; ++k) {
-    int i = upward ? r.h - 1 - k : k;
-    uint32_t* dst = target->GetPixelp(uint16_t(r.x), uint16_t(r.y + i));
-    const uint32_t* src = source->GetPixelp(uint16_t(r.sx), uint16_t(r.sy + i));
-    std::memmove(dst, src, size_t(r.w) * 4);
+  PixelRows to = pixelRows(target), from = pixelRows(source);
+  if (target == source && r.y > r.sy) {
+    // A copy within one buffer walks rows away from the overlap; memmove handles each row.
+    for (int i = r.h - 1; i >= 0; --i)
+      std::memmove(to.at(r.y + i) + r.x, from.at(r.sy + i) + r.sx, size_t(r.w) * 4);
+    return true;
   }
+  forEachRow(to, r.x, r.y, r.w, r.h,
+             [&](uint32_t* dst, int i) { px::copySpan(dst, from.at(r.sy + i) + r.sx, r.w); });
   return true;
 }
 
@@ -179,16 +195,11 @@ FillResult fillRect(TCustomBuffer* buffer, int x1, int y1, int x2, int y2, uint3
   if (alpha == 0)
     return FillResult::Filled;
   int n = x2 - x1;
-  uint32_t* first = buffer->GetPixelp(uint16_t(x1), uint16_t(y1));
-  if (alpha == 255) {
-    // One row filled, then block-copied to the others.
-    px::fillSpanOpaque(first, n, colour);
-    for (int y = y1 + 1; y < y2; ++y)
-      px::copySpan(buffer->GetPixelp(uint16_t(x1), uint16_t(y)), first, n);
-  } else {
-    for (int y = y1; y < y2; ++y)
-      px::fillSpanBlend(buffer->GetPixelp(uint16_t(x1), uint16_t(y)), n, colour);
-  }
+  PixelRows rows = pixelRows(buffer);
+  if (alpha == 255)
+    forEachRow(rows, x1, y1, n, y2 - y1, [&](uint32_t* dst, int) { px::fillSpanOpaque(dst, n, colour); });
+  else
+    forEachRow(rows, x1, y1, n, y2 - y1, [&](uint32_t* dst, int) { px::fillSpanBlend(dst, n, colour); });
   return FillResult::Filled;
 }
 
@@ -337,7 +348,9 @@ bool rotateBuffer(TCustomBuffer* buffer, int32_t* pivotX, int32_t* pivotY, float
   }
   double left = std::floor(minX + 1e-9), top = std::floor(minY + 1e-9);
   double nw = std::ceil(maxX - 1e-9) - left, nh = std::ceil(maxY - 1e-9) - top;
-  if (nw > 0xFFFF || nh > 0xFFFF)
+  // The pivot's new place must be a coordinate too (a pivot near the far end of the range,
+  // turned round, would land past it).
+  if (nw > 0xFFFF || nh > 0xFFFF || -left < INT32_MIN || -left > INT32_MAX || -top < INT32_MIN || -top > INT32_MAX)
     return false;
   if (!buffer->SetSize(uint16_t(nw), uint16_t(nh)))
     return false;
