@@ -22,6 +22,10 @@
 namespace kit {
 namespace {
 
+// The longest run --frames allows; script events must fall inside it (and a press's release
+// one frame later must still be a number).
+constexpr long kMaxFrames = 1L << 40;
+
 long parseLong(const std::string& option, const std::string& value, long min, long max) {
   long result = 0;
   auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), result);
@@ -107,7 +111,7 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
       if (i + 1 >= args.size()) throw HarnessError(arg + ": missing value");
       value = args[++i];
     }
-    if (arg == "--frames") options.frames = parseLong(arg, value, 0, 1L << 40);
+    if (arg == "--frames") options.frames = parseLong(arg, value, 0, kMaxFrames);
     else if (arg == "--seed") options.seed = static_cast<uint32_t>(parseLong(arg, value, 0, 0xFFFFFFFFL));
     else if (arg == "--frame-ms") options.frameMs = parseMs(arg, value);
     else if (value.empty()) throw HarnessError(arg + ": missing value");
@@ -147,7 +151,8 @@ Script Script::parse(std::string_view text) {
       long frame = 0;
       const std::string& w = p.words[0];
       auto [end, error] = std::from_chars(w.data(), w.data() + w.size(), frame);
-      if (error != std::errc() || end != w.data() + w.size() || frame < 0) p.fail("bad frame number '" + w + "'");
+      if (error != std::errc() || end != w.data() + w.size() || frame < 0 || frame >= kMaxFrames)
+        p.fail("bad frame number '" + w + "'");
       event.frame = frame;
     }
     std::string verb = p.words[1];

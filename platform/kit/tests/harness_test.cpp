@@ -98,6 +98,8 @@ TEST(Script, MistakesNameTheirLine) {
       {"\n\n1 keydown NOPE\n", "line 3: unknown key 'NOPE'"},
       {"x keydown A\n", "bad frame number"},
       {"-1 keydown A\n", "bad frame number"},
+      {"9223372036854775807 key A\n", "bad frame number"},  // no frame after it for the release
+      {"1099511627776 quit\n", "bad frame number"},        // past the longest run --frames allows
       {"1 mousemove 10\n", "wrong number"},
       {"1 mousemove 10 y\n", "bad y"},
       {"1 mousedown thumb\n", "unknown button"},
