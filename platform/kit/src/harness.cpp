@@ -274,8 +274,12 @@ int ScriptPlayer::inject(long frame) {
       motion.motion.state = buttons_;
       motion.motion.x = x;
       motion.motion.y = y;
-      motion.motion.xrel = x - x_;
-      motion.motion.yrel = y - y_;
+      // Across the whole int range the difference needs more than an int.
+      auto relative = [](int to, int from) {
+        return static_cast<Sint32>(std::clamp<long long>(static_cast<long long>(to) - from, INT32_MIN, INT32_MAX));
+      };
+      motion.motion.xrel = relative(x, x_);
+      motion.motion.yrel = relative(y, y_);
       x_ = x;
       y_ = y;
       push(motion);

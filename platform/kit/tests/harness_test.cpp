@@ -190,6 +190,20 @@ TEST_F(PlayerTest, MalformedTextIsTypedWhole) {
   EXPECT_EQ(typed, text);
 }
 
+// Moves across the whole coordinate range report the relative motion SDL can hold.
+TEST_F(PlayerTest, RelativeMotionIsClampedToItsRange) {
+  kit::ScriptPlayer player(kit::Script::parse("0 mousemove 2147483647 0\n1 mousemove -2147483648 0\n"));
+  player.setWindow(window_);
+  std::vector<int> xrel;
+  for (long frame : {0L, 1L}) {
+    player.inject(frame);
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+      if (e.type == SDL_MOUSEMOTION) xrel.push_back(e.motion.xrel);
+  }
+  EXPECT_EQ(xrel, (std::vector<int>{INT32_MAX, INT32_MIN}));
+}
+
 TEST(Harness, FramesSeedAndVirtualClock) {
   kit::HarnessOptions options;
   options.frames = 3;
