@@ -261,6 +261,15 @@ TEST(ScaleBuffer, NearestAndBoxAverage) {
   EXPECT_EQ(pixel(c, 1, 0), 0xFF1A0003u);
 }
 
+TEST(ScaleBuffer, SmoothMeansRoundHalvesToEven) {
+  // Per byte the four sums are 10, 14, 2 and 6: means 2.5, 3.5, 0.5 and 1.5.
+  Owned b(vskCreateRowsBuffer(2, 2));
+  uint32_t block[4] = {0x01000001u, 0x01000203u, 0x02010505u, 0x02010701u};
+  paint(b, [&](int x, int y) { return block[y * 2 + x]; });
+  ASSERT_EQ(vskScaleBufer(b, 1, 1, 1), VSK_TRUE);
+  EXPECT_EQ(pixel(b, 0, 0), 0x02000402u); // a 2, r 0, g 4, b 2
+}
+
 TEST(ScaleBuffer, SmoothUpscaleUsesOnlyNeighboursInside) {
   Owned b(vskCreateRowsBuffer(2, 1));
   vskSetPixelColorA(b, 0, 0, colour(0xFF000000u));
@@ -373,6 +382,13 @@ TEST(RotateBuffer, RefusesBadArguments) {
   EXPECT_EQ(vskRotateBuffer(fast, &px, &py, 10, 0), VSK_FALSE);
   EXPECT_EQ(vskRotateBuffer(0, &px, &py, 10, 0), VSK_FALSE);
   EXPECT_EQ(vskGetLastError(), 2u);
+  // A pivot whose new place would lie past the coordinate range: refused, nothing changed.
+  paint(b, marker);
+  int32_t farX = INT32_MIN, farY = INT32_MAX;
+  EXPECT_EQ(vskRotateBuffer(b, &farX, &farY, 180, 0), VSK_FALSE);
+  EXPECT_EQ(farX, INT32_MIN);
+  EXPECT_EQ(farY, INT32_MAX);
+  EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
   EXPECT_EQ(vskRotateBuffer(b, &px, &py, 0, 0), VSK_TRUE);
   int32_t size[2];
   vskGetBufferSize(b, size);
