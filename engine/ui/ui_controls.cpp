@@ -25,6 +25,23 @@ void drawBoxState(int state, vskHandle buffer, int32_t l, int32_t t, int32_t r, 
   ui().boxSkin->GetState(state).Draw(buffer, l, t, r, b);
 }
 
+// A check mark in a square of side h: down to the bottom third, then up to the top right.
+void drawTick(vskHandle buffer, int32_t cx, int32_t cy, int32_t h, tRGBA colour) {
+  const float points[3][2] = {{0.27f, 0.52f}, {0.43f, 0.70f}, {0.74f, 0.30f}};
+  int32_t pen = std::max(2, h / 8);
+  for (int segment = 0; segment < 2; ++segment) {
+    const float* a = points[segment];
+    const float* b = points[segment + 1];
+    int steps = std::max(1, h);
+    for (int i = 0; i <= steps; ++i) {
+      float t = float(i) / float(steps);
+      int32_t x = cx + int32_t((a[0] + (b[0] - a[0]) * t) * float(h)) - pen / 2;
+      int32_t y = cy + int32_t((a[1] + (b[1] - a[1]) * t) * float(h)) - pen / 2;
+      vskFillRect(buffer, x, y, x + pen, y + pen, colour);
+    }
+  }
+}
+
 // Nearest integer, a half going to the even neighbour.
 int32_t nearest(long double value) { return int32_t(std::nearbyintl(value)); }
 
@@ -66,8 +83,11 @@ void TUiCheck::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   drawBoxState(state, buffer, cx, cy, cx + H, cy + H);
   if (FVAlue == 1)
     drawButtonState(state, buffer, cx + 3, cy + 3, cx + H - 3, cy + H - 3);
+  // Overlay of the square: a tick over the mark, so that ticked reads at a glance, and a
+  // light wash of the highlight colour while the pointer is over the box.
+  if (FVAlue == 1)
+    drawTick(buffer, cx, cy, H, colours().windowText);
   if (FHot) {
-    // A light wash of the highlight colour while the pointer is over the box.
     tRGBA wash = colours().highlight;
     wash.a = 56;
     vskFillRect(buffer, cx, cy, cx + H, cy + H, wash);
@@ -232,6 +252,12 @@ TUiCombo::TUiCombo() {
 }
 
 TUiCombo::~TUiCombo() { delete FList; }
+
+void TUiCombo::SetText(const std::string& text) {
+  TCustomUi::SetText(text);
+  // The pop-up's items at once, so the box shows its first item before it is first opened.
+  FList->SetText(text);
+}
 
 void TUiCombo::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   const int32_t W = FWidth, H = FHeight, s = ui().iconSize;

@@ -66,6 +66,7 @@ class TUiCombo : public TCustomUi {
 public:
   TUiCombo();
   ~TUiCombo() override;
+  void SetText(const std::string& text) override;
   void Draw(vskHandle buffer, int32_t cx, int32_t cy) override;
   void MouseUp(int32_t x, int32_t y) override;
 

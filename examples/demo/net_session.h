@@ -1,0 +1,44 @@
+// The demo's network mode: every instance tells the others where its ship is. The library
+// hands over raw TCP chunks, so the demo frames its own messages: one text line per update,
+// "P <id> <x> <y> <colour>\n". The host relays every line it gets to all its clients.
+#pragma once
+#include <cstdint>
+#include <map>
+#include <mutex>
+#include <string>
+
+#include <vsk/vsk.h>
+
+struct ShipState {
+  int x = 0, y = 0, colour = 0;
+  uint32_t heardAt = 0; // SDL ticks of the last update
+};
+
+class NetSession {
+public:
+  // Listens on port and accepts players; false if the port cannot be opened.
+  bool host(uint16_t port);
+  // Connects to host:port; false if no connection could be made.
+  bool join(const std::string& host, uint16_t port);
+  ~NetSession();
+
+  // Tells the others where this instance's ship is.
+  void send(uint32_t id, const ShipState& ship);
+  // The other players heard from in the last three seconds.
+  std::map<uint32_t, ShipState> peers(uint32_t self);
+  std::string status();
+  // True once after a new player arrived (to play a sound).
+  bool takeArrival();
+
+private:
+  static vskBool32 onServer(vskHandle server, uint32_t event, vskHandle connection);
+  static vskBool32 onConnection(vskHandle connection, uint32_t event);
+  void received(vskHandle from, const char* data, int32_t size);
+
+  vskHandle server_ = 0, connection_ = 0;
+  std::string description_ = "offline: start with --host PORT or --join HOST:PORT";
+  std::mutex mutex_; // the network threads' callbacks and the frame loop share what follows
+  std::map<vskHandle, std::string> pending_; // bytes after the last line break, per peer
+  std::map<uint32_t, ShipState> ships_;
+  bool arrival_ = false, lost_ = false;
+};
