@@ -279,6 +279,8 @@ TEST_F(NetEvents, AcceptingSurvivesRunningOutOfDescriptors) {
   ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED));
   vskNetStopServer(s);
   const size_t before = accepted();
+  // Until its socket is closed the count of free descriptors below would be off by one.
+  ASSERT_TRUE(eventually([&] { return descriptorCount() == baseline.descriptors + 1; })) << "only the listener";
 
   std::vector<Peer> peers;
   for (int i = 0; i < 4; ++i)
