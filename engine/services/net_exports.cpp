@@ -65,7 +65,7 @@ VSK_API vskHandle vskCreateServer(int32_t, int32_t, int32_t, uint32_t port, PSer
       return 0;
     }
     core->ready(callback);
-    return handle;
+    return coreOf<TServer>(handle) == core ? handle : 0; // its callback may have deleted it
   });
 }
 
