@@ -26,6 +26,16 @@ protected:
   static vskHandle picture() { return vsk::ui().picture; }
 };
 
+TEST_F(UiSkin, TheLibrarySkinsCannotBeDeletedByHandle) {
+  for (vskHandle skin : {vsk::ui().buttonSkin->fHandle, vsk::ui().boxSkin->fHandle}) {
+    vskSetLastError(0);
+    EXPECT_EQ(vskDeleteObject(skin), 0);
+    EXPECT_EQ(vskDeleteBuffer(skin), VSK_FALSE);
+    EXPECT_EQ(vskGetLastError(), 2u);
+    EXPECT_EQ(vskIsValidHandle(skin), VSK_TRUE);
+  }
+}
+
 TEST(ScaleColor, TruncatesTheExactProductAndClamps) {
   struct Case {
     uint8_t in;

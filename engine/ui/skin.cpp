@@ -163,6 +163,18 @@ constexpr int32_t kMaxIconSize = 1024;
 
 } // namespace
 
+namespace {
+
+// The library's two skins live as long as the library: hosts see their handles but may not
+// delete them (the controls draw with them, and unloading deletes them). Compared with null
+// only, never followed.
+TvskObject* libraryOwnerMark() {
+  static char mark;
+  return reinterpret_cast<TvskObject*>(&mark);
+}
+
+} // namespace
+
 void setUpSkins() {
   UiState& s = ui();
   s.icons = vskCreateList();
@@ -178,6 +190,8 @@ void setUpSkins() {
   s.boxSkin = std::make_unique<TUISkin>(s.picture);
   s.boxSkin->AddState(0, {0, 7, 6, 13}, {2, 9, 4, 11}, 0);
   s.boxSkin->AddState(0, {7, 7, 13, 13}, {9, 9, 11, 11}, 0);
+  s.buttonSkin->fOwner = libraryOwnerMark();
+  s.boxSkin->fOwner = libraryOwnerMark();
 }
 
 void tearDownSkins() {
