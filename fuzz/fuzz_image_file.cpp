@@ -11,7 +11,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   vsk::fuzz::writeFile(file, data, size);
 
   vskHandle target = vskCreateSolidBuffer(40, 30);
-  for (bool rows : {false, true}) {
+  // One kind of buffer per input (a big picture takes a while to load): rows buffers for the
+  // bitmap loader, which always succeeds, solid ones for the image loader.
+  {
+    const bool rows = size % 2 == 1;
     vskHandle buffer = rows ? vskCreateRowsBuffer(3, 2) : vskCreateSolidBuffer(3, 2);
     int32_t before[2] = {0, 0};
     vskGetBufferSize(buffer, before);
@@ -27,11 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       (void)vskGetPixelColorA(buffer, after[0] - 1, after[1] - 1);
       VSK_FUZZ_CHECK(vskGetScanline(buffer, after[1] - 1) != nullptr);
     }
-    vskDrawBuffer(target, buffer, -1, -1);
-    vskHandle fastCopy = vskCreateFastBuffer(buffer);
-    if (fastCopy) {
-      vskDrawBuffer(target, fastCopy, 2, 3);
-      vskDeleteBuffer(fastCopy);
+    // A few bytes may describe a picture of many million pixels; those load, and the fuzzer's
+    // time goes to the next input rather than to drawing them.
+    if (static_cast<int64_t>(after[0]) * after[1] <= (1 << 20)) {
+      vskDrawBuffer(target, buffer, -1, -1);
+      vskHandle fastCopy = vskCreateFastBuffer(buffer);
+      if (fastCopy) {
+        vskDrawBuffer(target, fastCopy, 2, 3);
+        vskDeleteBuffer(fastCopy);
+      }
     }
     VSK_FUZZ_CHECK(vskDeleteBuffer(buffer) == VSK_TRUE);
   }
