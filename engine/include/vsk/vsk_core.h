@@ -32,7 +32,8 @@ VSK_API vskBool32 vskReleaseAllValues(vskHandle handle);
 
 /* ---- Buffers -----------------------------------------------------------------------------
  * Type codes: 1 solid (one pixel block), 2 rows (one allocation per row), 3 fast (read-only
- * run-length copy). Sizes are taken as 16 bits; new pixels are transparent black. */
+ * run-length copy). Sizes are taken as 16 bits; new pixels are transparent black. A buffer
+ * holds at most 2^28 pixels (1 GiB, 16384 x 16384): larger sizes fail with error 1. */
 VSK_API tRGBA vskRGBA(uint32_t blue, uint32_t green, uint32_t red, uint32_t alpha);
 VSK_API vskHandle vskCreateSolidBuffer(int32_t width, int32_t height);
 VSK_API vskHandle vskCreateRowsBuffer(int32_t width, int32_t height);
@@ -57,7 +58,8 @@ VSK_API vskBool32 vskDrawBufferMask(vskHandle target, vskHandle source, int32_t 
 /* Half-open rectangle between the corners; FALSE without last error when it is empty. */
 VSK_API vskBool32 vskFillRect(vskHandle buffer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               tRGBA colour);
-/* Mode 0 nearest, 1 smooth; sizes 1..65535, other sizes or modes give FALSE and error 3. */
+/* Mode 0 nearest, 1 smooth; sizes 1..65535, other sizes or modes give FALSE and error 3; a
+ * size beyond what a buffer can hold gives FALSE and error 1. The picture is kept on failure. */
 VSK_API vskBool32 vskScaleBufer(vskHandle buffer, int32_t width, int32_t height, int32_t mode);
 /* Rotates clockwise (on screen) by degrees about the pivot; the buffer becomes the bounding
  * box of the turned picture (uncovered pixels transparent) and the pivot is updated to its
@@ -94,7 +96,8 @@ VSK_API tRGBA* vskGetScanline(vskHandle buffer, int32_t line);
 VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, struct SDL_Surface* bitmap); /* alpha 255 */
 /* A file that cannot be read leaves the buffer 0 x 0 and still returns 1; alpha 255. */
 VSK_API vskBool8 vskLoadFromBitmapFile(vskHandle buffer, const char* fileName);
-/* PNG, JPEG, GIF, BMP... with their alpha; 0 and the buffer unchanged when it cannot be read. */
+/* PNG, JPEG, GIF, BMP... with their alpha; 0 and the buffer unchanged when it cannot be read
+ * or is larger than a buffer can hold. */
 VSK_API vskBool8 vskLoadFromImageFile(vskHandle buffer, const char* fileName);
 
 /* ---- Buffer lists ------------------------------------------------------------------------
