@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <vector>
 
@@ -119,6 +120,52 @@ TEST(SetSize, DiscardsOldPixelsAndResizes) {
   EXPECT_TRUE(rows.ClearBuffer());
   EXPECT_EQ(rows.fWidth, 0);
   EXPECT_TRUE(rows.frows.empty());
+}
+
+// Lists, plain objects (what UI controls and skins are) and dead handles, wherever a buffer is
+// expected: the export's failure value and last error 2, and nothing is touched.
+TEST(BufferExports, RefuseWhatIsNotABuffer) {
+  vsk::TvskObject plain;
+  Owned list(vskCreateList()), rows(vskCreateRowsBuffer(4, 4));
+  vskHandle dead = vskCreateRowsBuffer(1, 1);
+  vskDeleteBuffer(dead);
+  for (vskHandle h : {vskHandle(list), plain.fHandle, dead}) {
+    SCOPED_TRACE(h);
+    int32_t size[2] = {5, 6}, px = 1, py = 1;
+    struct Call {
+      const char* name;
+      std::function<int64_t()> call;
+      int64_t failure;
+    };
+    Call calls[] = {
+        {"GetBufferSize", [&]() -> int64_t { return vskGetBufferSize(h, size); }, VSK_FALSE},
+        {"CreateFastBuffer", [&]() -> int64_t { return vskCreateFastBuffer(h); }, 0},
+        {"CopyBuffer to", [&]() -> int64_t { return vskCopyBuffer(h, rows, 0, 0); }, 0},
+        {"CopyBuffer from", [&]() -> int64_t { return vskCopyBuffer(rows, h, 0, 0); }, 0},
+        {"DrawBuffer from", [&]() -> int64_t { return vskDrawBuffer(rows, h, 0, 0); }, 0},
+        {"DrawBufferRect from", [&]() -> int64_t { return vskDrawBufferRect(rows, h, 0, 0, 1, 1, 0, 0); }, 0},
+        {"FillRect", [&]() -> int64_t { return vskFillRect(h, 0, 0, 2, 2, colour(0xFFFFFFFFu)); }, VSK_FALSE},
+        {"ScaleBufer", [&]() -> int64_t { return vskScaleBufer(h, 2, 2, 0); }, VSK_FALSE},
+        {"RotateBuffer", [&]() -> int64_t { return vskRotateBuffer(h, &px, &py, 90, 0); }, VSK_FALSE},
+        {"SetAlpha", [&]() -> int64_t { return vskSetAlpha(h, 0); }, 0},
+        {"SetColorAlpha", [&]() -> int64_t { return vskSetColorAlpha(h, 0, 0); }, 0},
+        {"SetPixelColor", [&]() -> int64_t { return vskSetPixelColor(h, 0, 0, colour(0)); }, VSK_FALSE},
+        {"SetPixelB", [&]() -> int64_t { return vskSetPixelB(h, 0, 0, 0); }, VSK_FALSE},
+        {"GetPixelColorA", [&]() -> int64_t { return vskGetPixelColorA(h, 0, 0).rgba; }, 0},
+        {"GetPixelG", [&]() -> int64_t { return vskGetPixelG(h, 0, 0); }, 0},
+        {"GetScanline", [&]() -> int64_t { return vskGetScanline(h, 0) != nullptr; }, 0},
+        {"LoadFromBitmapFile", [&]() -> int64_t { return vskLoadFromBitmapFile(h, "missing.bmp"); }, 0},
+    };
+    for (const Call& c : calls) {
+      vskSetLastError(0);
+      EXPECT_EQ(c.call(), c.failure) << c.name;
+      EXPECT_EQ(vskGetLastError(), 2u) << c.name;
+    }
+    EXPECT_EQ(size[0], 5);
+    EXPECT_EQ(px, 1);
+  }
+  EXPECT_EQ(vskIsValidHandle(list), VSK_TRUE);
+  EXPECT_EQ(vskGetObjectType(plain.fHandle), 0);
 }
 
 // ---- copy ---------------------------------------------------------------------------------
