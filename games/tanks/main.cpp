@@ -70,15 +70,10 @@ TMainForm::TMainForm(bool seedFromClock, const std::filesystem::path& stateFile)
   Color = vcl::clBtnFace;
   BuildControls();
   OnCreate = [this](vcl::TObject* s) { FormCreate(s); };
+  OnDestroy = [this](vcl::TObject* s) { FormDestroy(s); };
 }
 
-TMainForm::~TMainForm() {
-  // The form library runs OnDestroy from its own destructor, when this part of the object is
-  // gone already: run it here, while the form's fields and components still stand.
-  OnDestroy = nullptr;
-  FormDestroy(this);
-  SetOutside(nullptr);
-}
+TMainForm::~TMainForm() { SetOutside(nullptr); }
 
 void TMainForm::BuildControls() {
   Scr = new dx::TDXDraw(this);

@@ -20,7 +20,7 @@ class TankForm : public ::testing::Test {
     form->Scr->Initialize();
   }
   void TearDown() override {
-    delete form;
+    form->Free();
     ResetGame();
   }
   std::vector<vcl::TBitBtn*> Buttons() const {
@@ -101,7 +101,7 @@ TEST_F(TankForm, NoTickBeforeTheSurfaceCanDraw) {
   fresh->Scr->Initialize();
   fresh->DXTimerTimer(fresh, 1);
   EXPECT_EQ(TickCount, ticks + 1);
-  delete fresh;
+  fresh->Free();
   SetOutside(form);
 }
 

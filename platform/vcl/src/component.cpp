@@ -17,7 +17,12 @@ TComponent::~TComponent() {
 
 void TComponent::DestroyComponents() {
   // Newest first, so controls go before the panels they sit on.
-  while (!components_.empty()) delete components_.back();
+  while (!components_.empty()) components_.back()->Free();
+}
+
+void TComponent::Free() {
+  BeforeDestruction();
+  delete this;
 }
 
 TComponent* TComponent::Components(int index) const {

@@ -28,9 +28,12 @@ void collectFocusable(TWinControl* w, std::vector<TControl*>& out) {
 
 TForm::TForm() : TWinControl(nullptr) { Font.Name = "MS Sans Serif"; }
 
-TForm::~TForm() {
+TForm::~TForm() { DestroyComponents(); }
+
+void TForm::DoDestroy() {
+  if (destroyed_) return;
+  destroyed_ = true;
   if (OnDestroy) Application->Guard([this] { OnDestroy(this); });
-  DestroyComponents();
 }
 
 void TForm::DoCreate() {

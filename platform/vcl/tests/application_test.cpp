@@ -5,6 +5,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "vcl/application.h"
 #include "vcl/bit_btn.h"
@@ -66,6 +68,43 @@ TEST(Application, RunsTheFormUnderTheHarnessAndScreenshotsTheWholeForm) {
   EXPECT_EQ(image.at(50, 50) & 0xFFFFFF, 0x0000FFu);  // the click turned the form blue
   EXPECT_EQ(image.at(100, 0) & 0xFFFFFF, ToPixel(clBtnHighlight) & 0xFFFFFF);  // the panel's raised bevel
   std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+
+namespace {
+
+// A form whose OnDestroy reads a field of its own class, which its destructor clears.
+class FieldForm : public TForm {
+ public:
+  explicit FieldForm(std::vector<std::string>* log) : log_(log) {
+    OnDestroy = [this](TObject*) { log_->push_back(alive_ ? "destroy with fields" : "destroy too late"); };
+  }
+  ~FieldForm() override {
+    alive_ = false;
+    log_->push_back("destructor");
+  }
+
+ private:
+  std::vector<std::string>* log_;
+  bool alive_ = true;
+};
+
+TEST(Application, OnDestroyRunsOnceBeforeAnyPartOfTheFormIsDestroyed) {
+  std::vector<std::string> log;
+  (new FieldForm(&log))->Free();
+  EXPECT_EQ(log, (std::vector<std::string>{"destroy with fields", "destructor"}));
+
+  for (bool early : {false, true}) {
+    log.clear();
+    {
+      TComponent owner(nullptr);  // as the application owns its forms
+      auto* form = new FieldForm(&log);
+      owner.InsertComponent(form);
+      if (early) form->DoDestroy();  // run by hand first: not again when the owner frees it
+    }
+    EXPECT_EQ(log, (std::vector<std::string>{"destroy with fields", "destructor"})) << early;
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 #pragma once
-// Components own the components created on them: an owner deletes what it owns when it
-// goes, so components are made with new and never deleted by hand while their owner lives
-// (deleting one early is allowed; it leaves its owner's list).
+// Components own the components created on them: an owner frees what it owns when it goes,
+// so components are made with new and never deleted by hand while their owner lives (freeing
+// one early is allowed; it leaves its owner's list). Free() runs BeforeDestruction while the
+// whole object still stands, then deletes it.
 
 #include <string>
 #include <vector>
@@ -31,8 +32,13 @@ class TComponent : public TObject {
   // Called on every component of a form once the form is built, before its OnCreate.
   virtual void Loaded() {}
 
+  // BeforeDestruction, then delete. The way to end a component whose last acts need the
+  // fields of a derived class (a form's OnDestroy): a destructor runs after those are gone.
+  void Free();
+  virtual void BeforeDestruction() {}
+
  protected:
-  // Deletes the owned components, newest first; a derived destructor calls it while the
+  // Frees the owned components, newest first; a derived destructor calls it while the
   // whole object is still alive.
   void DestroyComponents();
 

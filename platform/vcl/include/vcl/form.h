@@ -33,7 +33,8 @@ class TForm : public TWinControl {
   TBitmap Icon;
 
   // OnCreate runs when Application->CreateForm has built the form; an exception it raises
-  // ends it there and is shown in the standard error box. OnDestroy runs when the form goes.
+  // ends it there and is shown in the standard error box. OnDestroy runs when the form is
+  // freed (Free(), or its owner going), before any part of it is destroyed.
   TNotifyEvent OnCreate, OnDestroy, OnShow;
   using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& Action)>;
   TCloseEvent OnClose;
@@ -71,6 +72,9 @@ class TForm : public TWinControl {
 
   // Runs OnCreate the way CreateForm does (errors go to the standard error box).
   void DoCreate();
+  // Runs OnDestroy, once (errors go to the standard error box); Free() calls it.
+  void DoDestroy();
+  void BeforeDestruction() override { DoDestroy(); }
 
  private:
   friend class TApplication;
@@ -83,6 +87,7 @@ class TForm : public TWinControl {
   TControl* hot_ = nullptr;
   void* handle_ = nullptr;
   bool closing_ = false;
+  bool destroyed_ = false;  // OnDestroy has run
 };
 
 }  // namespace vcl
