@@ -1,9 +1,6 @@
 // Ironveld: starts the application with the main form. Besides the harness options it takes
 // --state FILE, a log of screen changes and round results for scripted runs.
-#include <SDL_events.h>  // kit/harness.h uses SDL_Event
 #include <kit/harness.h>
-
-#include <fontconfig/fontconfig.h>
 
 #include <cstring>
 #include <filesystem>
@@ -12,23 +9,7 @@
 
 #include "main.h"
 
-namespace {
-
-// The texts are laid out for Comic Sans MS, which Linux systems rarely have; fontconfig's
-// fallback (DejaVu Sans) is so much wider that the intro runs off the battlefield. Liberation
-// Sans keeps the lines inside the 512 pixels they were written for.
-void PreferNarrowFaceForComicSans() {
-  static const char kAlias[] =
-      "<?xml version=\"1.0\"?><fontconfig><alias binding=\"same\"><family>Comic Sans MS</family>"
-      "<prefer><family>Liberation Sans</family></prefer></alias></fontconfig>";
-  if (!FcInit()) return;
-  FcConfigParseAndLoadFromMemory(FcConfigGetCurrent(), reinterpret_cast<const FcChar8*>(kAlias), FcFalse);
-}
-
-}  // namespace
-
 int main(int argc, char** argv) {
-  PreferNarrowFaceForComicSans();
   std::vector<char*> args;
   std::filesystem::path stateFile;
   for (int i = 0; i < argc; ++i) {

@@ -9,6 +9,7 @@
 #include <mutex>
 #include <string>
 #include <tuple>
+#include <utility>
 
 namespace kit {
 namespace {
@@ -17,14 +18,36 @@ constexpr const char* kWineFontDir = "/usr/share/wine/fonts";
 
 std::mutex gFontMutex;
 
-// fonts-wine ships MS Sans Serif as bitmap strikes only, which fontconfig hides and SDL_ttf
-// cannot scale; Tahoma is the outline face Windows itself put in its place.
+bool sameName(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return std::tolower(static_cast<unsigned char>(x)) == std::tolower(static_cast<unsigned char>(y));
+         });
+}
+
+bool installed(const std::string& family) {
+  FcPattern* pattern = FcPatternCreate();
+  FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
+  FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, nullptr);
+  FcFontSet* set = FcFontList(nullptr, pattern, objects);
+  const bool found = set && set->nfont > 0;
+  if (set) FcFontSetDestroy(set);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  return found;
+}
+
 std::string substituteFamily(std::string_view family) {
+  // fonts-wine ships MS Sans Serif as bitmap strikes only, which fontconfig hides and SDL_ttf
+  // cannot scale; Tahoma is the outline face Windows itself put in its place.
   for (std::string_view bitmapOnly : {"MS Sans Serif", "Microsoft Sans Serif", "MS Shell Dlg", "MS Shell Dlg 2"})
-    if (family.size() == bitmapOnly.size() &&
-        std::equal(family.begin(), family.end(), bitmapOnly.begin(),
-                   [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b)); }))
-      return "Tahoma";
+    if (sameName(family, bitmapOnly)) return "Tahoma";
+  // Faces the games were laid out with that are seldom installed: fontconfig's own fallback
+  // for them (DejaVu Sans) is much wider, and texts would run off their screens. The face
+  // closest in width that still keeps the lines inside their room takes the place.
+  static const std::pair<std::string_view, std::string_view> kNarrower[] = {{"Comic Sans MS", "Liberation Sans"}};
+  for (const auto& [face, stand_in] : kNarrower)
+    if (sameName(family, face) && !installed(std::string(family))) return std::string(stand_in);
   return std::string(family);
 }
 

@@ -18,6 +18,12 @@ TEST(Fonts, WindowsFamiliesResolveToInstalledFaces) {
   EXPECT_TRUE(std::filesystem::exists(kit::findFontFile("No Such Family At All")));
 }
 
+TEST(Fonts, MissingComicSansTakesANarrowerFaceThanTheFallback) {
+  // Texts laid out for Comic Sans MS must keep to their room; DejaVu Sans is far wider.
+  EXPECT_EQ(fileName(kit::findFontFile("Comic Sans MS", 700)), "LiberationSans-Bold.ttf");
+  EXPECT_EQ(fileName(kit::findFontFile("comic sans ms")), "LiberationSans-Regular.ttf");
+}
+
 TEST(Fonts, ChosenFaceCoversTheText) {
   // Tahoma of fonts-wine has Russian letters but not the Serbian Ђ (U+0402).
   EXPECT_EQ(fileName(kit::findFontFile("Tahoma", 400, false, U"Привет")), "tahoma.ttf");

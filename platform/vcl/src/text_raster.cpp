@@ -4,7 +4,6 @@
 #include <kit/fonts.h>
 #include <kit/text.h>
 
-#include <cctype>
 #include <map>
 #include <tuple>
 
@@ -15,20 +14,6 @@ namespace {
 
 using FaceKey = std::tuple<std::string, int, bool>;
 
-// Faces the games were laid out with that are seldom installed, and the installed face of
-// closer width to take instead: fontconfig's own fallback for them is much wider, and the
-// texts would run off their screens.
-std::string installedFamily(const std::string& family) {
-  static const std::map<std::string, std::string> substitutes = {{"comic sans ms", "Liberation Sans"}};
-  std::string lower = family;
-  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-  auto it = substitutes.find(lower);
-  if (it == substitutes.end()) return family;
-  // Only when the face itself is missing: then it resolves to the same file as the fallback.
-  if (kit::findFontFile(family) != kit::findFontFile("sans-serif")) return family;
-  return it->second;
-}
-
 FaceKey faceKey(const TFont& font) { return {font.Name, std::max(1, font.PixelHeight()), font.Bold()}; }
 
 // Opened faces and rendered texts, kept: a game draws the same few lines every frame.
@@ -38,7 +23,7 @@ class TextCache {
     const FaceKey key = faceKey(f);
     auto it = fonts_.find(key);
     if (it == fonts_.end())
-      it = fonts_.emplace(key, kit::Font::open(installedFamily(f.Name), std::get<1>(key), f.Bold() ? 700 : 400)).first;
+      it = fonts_.emplace(key, kit::Font::open(f.Name, std::get<1>(key), f.Bold() ? 700 : 400)).first;
     return it->second;
   }
 
