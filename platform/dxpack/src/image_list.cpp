@@ -46,6 +46,13 @@ Frame frameOf(const TPictureCollectionItem& item, int index) {
   return f;
 }
 
+// True when every pixel of the run is fully opaque: blending it is a plain copy.
+bool opaqueRun(const uint32_t* p, int n) {
+  uint32_t all = 0xFFFFFFFFu;
+  for (int i = 0; i < n; ++i) all &= p[i];
+  return (all >> 24) == 0xFF;
+}
+
 uint32_t withAlpha(uint32_t p, int alpha) {
   if (alpha >= 255) return p;
   const uint32_t a = ((p >> 24) * static_cast<uint32_t>(std::max(alpha, 0)) + 127) / 255;
@@ -113,6 +120,14 @@ void TPictureCollectionItem::Draw(TDirectDrawSurface* dest, int x, int y, int pa
   const vcl::TRect r = vcl::Bounds(x, y, f.w, f.h).Intersect(vcl::Rect(0, 0, out.Width(), out.Height()));
   for (int dy = r.Top; dy < r.Bottom; ++dy) {
     uint32_t* row = out.ScanLine(dy);
+    if (!f.keyed) {
+      // Opaque rows (a background) are copied: the same pixels as blending, far sooner.
+      const uint32_t* src = f.pic->ScanLine(f.top + dy - y) + f.left + (r.Left - x);
+      if (opaqueRun(src, r.Width())) {
+        std::copy_n(src, r.Width(), row + r.Left);
+        continue;
+      }
+    }
     for (int dx = r.Left; dx < r.Right; ++dx) row[dx] = vcl::BlendPixel(row[dx], f.at(dx - x, dy - y));
   }
 }

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "dxpack/dxg.h"
 #include "dxpack/image_list.h"
@@ -81,6 +82,39 @@ TEST(PictureCollection, DrawingOffTheSurfaceIsClipped) {
   EXPECT_EQ(surface.Bitmap().PixelAt(0, 3), kRed);
   EXPECT_EQ(surface.Bitmap().PixelAt(3, 0), kRed);
   EXPECT_EQ(surface.Bitmap().PixelAt(2, 3), kBlack);
+}
+
+TEST(PictureCollection, DrawGivesEachPixelItsBlendWhetherRowsAreOpaqueOrNot) {
+  // A second frame of its own colours, one row of it translucent and one with a clear
+  // pixel, drawn unkeyed and keyed, shifted and clipped, over a surface of varied pixels.
+  TPictureCollectionItem item;
+  fillFrames(item, 6, 4, {kRed, kWhite});
+  for (int y = 0; y < 4; ++y)
+    for (int x = 0; x < 6; ++x) item.Picture->ScanLine(y)[6 + x] = 0xFF000000u | (0x10305u * (x + 7 * y + 1));
+  item.Picture->ScanLine(1)[8] = 0x80405060u;
+  item.Picture->ScanLine(2)[6 + 5] = 0x00000000u;
+  item.Picture->ScanLine(3)[6 + 2] = 0xFF000000u;  // the key colour, when keyed
+  for (bool keyed : {false, true}) {
+    item.Transparent = keyed;
+    item.TransparentColor = vcl::clBlack;
+    TDirectDrawSurface surface(7, 5);
+    std::vector<uint32_t> expected(7 * 5);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) surface.Bitmap().ScanLine(y)[x] = expected[y * 7 + x] = 0x80000000u | (x * 0x2211 + y * 0x331100);
+    const int left = 2, top = -1;
+    item.Draw(&surface, left, top, 1);
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x) {
+        const int sx = x - left, sy = y - top;
+        if (sx < 0 || sy < 0 || sx >= 6 || sy >= 4) continue;
+        uint32_t p = item.Picture->ScanLine(sy)[6 + sx];
+        if (keyed && (p & 0xFFFFFF) == 0) p = 0;
+        expected[y * 7 + x] = vcl::BlendPixel(expected[y * 7 + x], p);
+      }
+    for (int y = 0; y < 5; ++y)
+      for (int x = 0; x < 7; ++x)
+        EXPECT_EQ(surface.Bitmap().PixelAt(x, y), expected[y * 7 + x]) << x << "," << y << " keyed " << keyed;
+  }
 }
 
 class ImageListFile : public ::testing::Test {
