@@ -12,7 +12,7 @@
 #include <mutex>
 #include <vector>
 
-#include "mixer.h"
+#include "bass/mixer.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <map>
 
-#include "mixer.h"
+#include "bass/mixer.h"
 
 namespace bass_detail {
 namespace {

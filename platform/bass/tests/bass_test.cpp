@@ -7,7 +7,7 @@
 #include <set>
 
 #include "bass/bass.h"
-#include "mixer.h"
+#include "bass/mixer.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #pragma once
 // What the sound library needs of an output: sounds played on numbered channels, one music
-// at a time, volumes 0..100. The real one is the kit's audio; tests put in one of their own.
+// at a time, volumes 0..100. The real one is the kit's audio; tests put in one of their own
+// (setMixerFactory) to hear what a program plays without a sound device.
 
 #include <cstdint>
 #include <functional>
