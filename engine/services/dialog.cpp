@@ -408,7 +408,9 @@ using namespace vsk;
 extern "C" {
 
 VSK_API vskBool32 vskGamePrepareDlg(void* settings) {
-  return guarded<vskBool32>(VSK_FALSE, [&]() -> vskBool32 {
+  // Not under the object-table lock as a whole: the modal loop may run for minutes while the
+  // host's network threads go on calling exports. Each export it calls locks for itself.
+  try {
     if (!settings)
       return VSK_FALSE;
     bool startedVideo = false;
@@ -421,7 +423,10 @@ VSK_API vskBool32 vskGamePrepareDlg(void* settings) {
     if (startedVideo)
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return started ? VSK_TRUE : VSK_FALSE;
-  });
+  } catch (...) {
+    setLastError(kErrorConstruction);
+    return VSK_FALSE;
+  }
 }
 
 }

@@ -227,6 +227,7 @@ TEST(StartupDialog, WithoutADisplayItFailsAtOnce) {
 }
 
 TEST(Version, IsOnePointZeroAndTheAboutTextHasItsNineLines) {
+  setenv("SDL_AUDIODRIVER", "dummy", 1); // a device that always opens
   EXPECT_EQ(vskVersion(), 1);
   std::string text = aboutText();
   std::vector<std::string> lines;
