@@ -5,6 +5,7 @@
 #include <kit/vkeys.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <string_view>
 
@@ -12,6 +13,10 @@
 #include "ui/custom_ui.h"
 #include "ui/skin.h"
 #include "ui/ui_controls.h"
+
+static_assert(offsetof(vskGameSettings, width) == 4 && offsetof(vskGameSettings, height) == 8);
+static_assert(offsetof(vskGameSettings, offered) == 12 && offsetof(vskGameSettings, ticked) == 18);
+static_assert(sizeof(vskGameSettings) == 20);
 
 namespace vsk {
 

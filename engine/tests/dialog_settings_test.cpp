@@ -248,4 +248,13 @@ TEST(Version, IsOnePointZeroAndTheAboutTextHasItsNineLines) {
   EXPECT_EQ(text.find('\n', text.size() - 1), std::string::npos) << "no break after the last";
 }
 
+TEST(Version, AboutBoxWithoutADisplayGoesToStandardError) {
+  testing::internal::CaptureStderr();
+  vskVersionInfo(nullptr, nullptr, nullptr, 1);
+  std::string printed = testing::internal::GetCapturedStderr();
+  EXPECT_NE(printed.find("Game engine"), std::string::npos);
+  EXPECT_NE(printed.find("Library version:"), std::string::npos);
+  EXPECT_EQ(printed.find('\r'), std::string::npos);
+}
+
 } // namespace
