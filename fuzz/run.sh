@@ -28,10 +28,15 @@ while read -r target; do
     [ -d "$d" ] && seeds+=("$d")
   done
   extra=()
-  # The picture decoders size their pixels from the header before reading them; the memory is
-  # only mapped, never touched, so only what the process really uses is limited there.
-  [ "$name" = image_file ] && extra+=(-malloc_limit_mb=1048576)
-  "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${extra[@]}" \
+  asan=$ASAN_OPTIONS
+  if [ "$name" = image_file ]; then
+    # A few bytes of a picture file may ask for gigabytes of pixels. Allocations past 256 MB
+    # fail as they would on a machine without the memory (the loaders must cope with that),
+    # rather than counting as the fuzzer's out-of-memory.
+    asan="$asan:max_allocation_size_mb=256"
+    extra+=(-malloc_limit_mb=1048576)
+  fi
+  ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${extra[@]}" \
     -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/$name-" \
     >"$work/$name.log" 2>&1 &
   pids+=($!)
