@@ -2,6 +2,7 @@
 // read back from the window's renderer.
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include <SDL.h>
@@ -123,6 +124,17 @@ TEST_F(WindowDisplayTest, EachFlipShowsTheLatestDrawing) {
     vskFillRect(vskWindowBuffer(), 0, 0, 40, 30, colour(rgb));
     vskFlipWindow();
     EXPECT_EQ(readScreen().at(20, 15), rgb);
+  }
+}
+
+TEST_F(WindowDisplayTest, EveryNewWindowIsOnTheDisplay) {
+  // Each window opens its own display connection; one that fails now and then must not leave
+  // the host with an invisible window on SDL's offscreen driver.
+  for (int i = 0; i < 40; ++i) {
+    SCOPED_TRACE("window " + std::to_string(i));
+    ASSERT_NE(vskCreateWindow(40, 30, 1), nullptr);
+    ASSERT_STRNE(SDL_GetCurrentVideoDriver(), "offscreen");
+    vskDestroyWindow();
   }
 }
 
