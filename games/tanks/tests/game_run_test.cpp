@@ -1,5 +1,5 @@
 // The whole program under the harness: a scripted player starts the game, plays level 1 with
-// the order buttons until the round is won or lost, and reaches the level screen.
+// the order buttons until the round is lost or won, and reaches the level screen.
 #include <SDL_image.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
@@ -43,53 +43,71 @@ std::vector<std::string> ReadLines(const fs::path& file) {
 
 bool StartsWith(const std::string& s, const std::string& prefix) { return s.rfind(prefix, 0) == 0; }
 
-TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
-  const char* root = std::getenv("VSK_DATA_ROOT");
-  ASSERT_NE(root, nullptr);
-  const fs::path data = fs::path(root) / "tanks";
-  const fs::path work = fs::temp_directory_path() / ("tanks_game_run_" + std::to_string(::getpid()));
-  fs::remove_all(work);
-  fs::create_directories(work);
+// How a scripted round of level 1 went: the state log's lines and the last frame.
+struct RoundRun {
+  std::vector<std::string> lines;
+  size_t battle, round, after;  // line of the battle start, the round's end, the level screen
+  bool won = false;
+  std::string error;
+};
 
-  // Start, top speed, level start; then orders at the pace of the turns: drive into the
-  // enemy's columns, face up and fire, and keep weaving.
+// Start, top speed, level start; then the orders of `cycle` over and over at the pace of the
+// turns. An order is given on the release, a frame after the press; six frames of 8 ticks
+// leave more than the 33 ticks of a turn before the next press.
+RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders, const fs::path& work) {
+  RoundRun run;
+  const char* root = std::getenv("VSK_DATA_ROOT");
+  if (!root) {
+    run.error = "VSK_DATA_ROOT is not set";
+    return run;
+  }
+  const fs::path data = fs::path(root) / "tanks";
   std::string script = Click(2, kStart) + Click(6, kSpeedBarRightEnd) + Click(10, kLevelStart);
-  const Point cycle[] = {kRight, kTurnL, kFire, kFire, kLeft, kTurnR, kFire, kUp, kFire, kFire, kLeft, kTurnR, kFire};
-  // An order is given on the release, a frame after the press; six frames of 8 ticks leave
-  // more than the 33 ticks of a turn before the next press.
   long frame = 20;
-  for (int i = 0; i < 300; ++i, frame += 6) script += Click(frame, cycle[i % std::size(cycle)]);
+  for (int i = 0; i < orders; ++i, frame += 6) script += Click(frame, cycle[i % cycle.size()]);
   std::ofstream(work / "play.txt") << script;
 
-  const std::string command = std::string(TANKS_PROGRAM) + " --data " + data.string() + " --seed 7 --frames " +
-                              std::to_string(frame + 60) + " --frame-ms 40 --script " + (work / "play.txt").string() +
-                              " --screenshot " + (work / "end.png").string() + " --state " +
-                              (work / "state.txt").string() + " > " + (work / "out.txt").string() + " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << command;
-
-  const auto lines = ReadLines(work / "state.txt");
-  ASSERT_FALSE(lines.empty());
-  size_t battle = lines.size(), round = lines.size(), after = lines.size();
-  for (size_t i = 0; i < lines.size(); ++i) {
-    if (battle == lines.size() && StartsWith(lines[i], "screen 2 level 1 ")) battle = i;
-    if (battle < i && round == lines.size() && StartsWith(lines[i], "round ") &&
-        (lines[i].find(" won 1") != std::string::npos || lines[i].find(" lost 1") != std::string::npos))
-      round = i;
-    if (round < i && after == lines.size() && StartsWith(lines[i], "screen 1 ")) after = i;
+  const std::string command = std::string(TANKS_PROGRAM) + " --data " + data.string() + " --seed " +
+                              std::to_string(seed) + " --frames " + std::to_string(frame + 60) +
+                              " --frame-ms 40 --script " + (work / "play.txt").string() + " --screenshot " +
+                              (work / "end.png").string() + " --state " + (work / "state.txt").string() + " > " +
+                              (work / "out.txt").string() + " 2>&1";
+  if (std::system(command.c_str()) != 0) {
+    run.error = "failed: " + command;
+    return run;
   }
-  ASSERT_LT(battle, lines.size()) << "the battle never started";
-  ASSERT_LT(round, lines.size()) << "the round never ended";
-  ASSERT_LT(after, lines.size()) << "the level screen never came";
-  const bool won = lines[round].find(" won 1") != std::string::npos;
-  EXPECT_TRUE(StartsWith(lines[after], won ? "screen 1 level 2 " : "screen 1 level 1 ")) << lines[after];
-  // Orders came between the start and the end of the round, and the end was shown at a turn end.
-  int orders = 0;
-  for (size_t i = battle; i < after; ++i) orders += StartsWith(lines[i], "order ");
-  EXPECT_GT(orders, 0);
+  run.lines = ReadLines(work / "state.txt");
+  const auto& lines = run.lines;
+  run.battle = run.round = run.after = lines.size();
+  for (size_t i = 0; i < lines.size(); ++i) {
+    if (run.battle == lines.size() && StartsWith(lines[i], "screen 2 level 1 ")) run.battle = i;
+    if (run.battle < i && run.round == lines.size() && StartsWith(lines[i], "round ") &&
+        (lines[i].find(" won 1") != std::string::npos || lines[i].find(" lost 1") != std::string::npos))
+      run.round = i;
+    if (run.round < i && run.after == lines.size() && StartsWith(lines[i], "screen 1 ")) run.after = i;
+  }
+  if (run.round < lines.size()) run.won = lines[run.round].find(" won 1") != std::string::npos;
+  return run;
+}
 
-  // The last frame shows the level screen: the lime "LEVEL n" caption on the panel and the
-  // battlefield black (with at most a briefing's white text).
-  SDL_Surface* loaded = IMG_Load((work / "end.png").string().c_str());
+// The round came to an end after orders and the level screen followed: the next level after
+// a win, the same after a loss.
+void ExpectRoundEndedOnTheLevelScreen(const RoundRun& run) {
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  ASSERT_LT(run.battle, run.lines.size()) << "the battle never started";
+  ASSERT_LT(run.round, run.lines.size()) << "the round never ended";
+  ASSERT_LT(run.after, run.lines.size()) << "the level screen never came";
+  EXPECT_TRUE(StartsWith(run.lines[run.after], run.won ? "screen 1 level 2 " : "screen 1 level 1 "))
+      << run.lines[run.after];
+  int orders = 0;
+  for (size_t i = run.battle; i < run.after; ++i) orders += StartsWith(run.lines[i], "order ");
+  EXPECT_GT(orders, 0);
+}
+
+// The last frame shows the level screen: the lime "LEVEL n" caption on the panel and the
+// battlefield black from y = 200 down (a briefing's white text is above it).
+void ExpectLevelScreenShot(const fs::path& file) {
+  SDL_Surface* loaded = IMG_Load(file.string().c_str());
   ASSERT_NE(loaded, nullptr) << IMG_GetError();
   SDL_Surface* shot = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
   SDL_FreeSurface(loaded);
@@ -107,7 +125,37 @@ TEST(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
   SDL_FreeSurface(shot);
   EXPECT_GT(lime, 50);
   EXPECT_EQ(field, 0);
-  fs::remove_all(work);
+}
+
+class TankGame : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::remove_all(work);
+    fs::create_directories(work);
+  }
+  void TearDown() override { fs::remove_all(work); }
+  const fs::path work = fs::temp_directory_path() /
+                        ("tanks_game_run_" + std::to_string(::getpid()) + "_" +
+                         ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+// Driving sideways and turning leaves the battalion facing every way; its own shells then
+// find its own tanks, and this round is lost.
+TEST_F(TankGame, ScriptedPlayerFinishesLevelOneAndReachesTheLevelScreen) {
+  const RoundRun run = PlayLevelOne(
+      7, {kRight, kTurnL, kFire, kFire, kLeft, kTurnR, kFire, kUp, kFire, kFire, kLeft, kTurnR, kFire}, 300, work);
+  ExpectRoundEndedOnTheLevelScreen(run);
+  EXPECT_FALSE(run.won);
+  ExpectLevelScreenShot(work / "end.png");
+}
+
+// The battalion keeps facing up: one step forward opens the back row's line of fire, then it
+// fires on whatever comes into its columns. The two computer tanks die and level 2 follows.
+TEST_F(TankGame, FacingUpAndFiringWinsLevelOneAndLevelTwoFollows) {
+  const RoundRun run = PlayLevelOne(3, {kUp, kFire, kFire, kFire, kFire, kFire, kFire, kFire}, 120, work);
+  ExpectRoundEndedOnTheLevelScreen(run);
+  EXPECT_TRUE(run.won) << (run.round < run.lines.size() ? run.lines[run.round] : "no round end");
+  ExpectLevelScreenShot(work / "end.png");
 }
 
 }  // namespace
