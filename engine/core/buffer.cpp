@@ -38,7 +38,9 @@ uint32_t* pixelAddress(TCustomBuffer* b, uint16_t x, uint16_t y) {
 // Copies any SDL surface into a buffer with pixels, resizing it; alpha as the surface has it
 // (formats without alpha give 255).
 bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
-  if (!bitmap || bitmap->w > 0xFFFF || bitmap->h > 0xFFFF)
+  // Checked before the conversion, which would make a full 32-bit copy first.
+  if (!bitmap || bitmap->w > 0xFFFF || bitmap->h > 0xFFFF ||
+      size_t(bitmap->w) * size_t(bitmap->h) > kMaxBufferPixels)
     return false;
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(bitmap, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb)

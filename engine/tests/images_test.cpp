@@ -234,6 +234,20 @@ TEST_F(Images, PlatformBitmapOfAnyFormat) {
   EXPECT_EQ(vskGetPixelA(b, 0, 0), 7u);
 }
 
+// A one-bit bitmap of 16385 x 16384 takes 32 MiB; as a buffer it would take over 1 GiB. It is
+// refused before any 32-bit copy of it is made.
+TEST_F(Images, PlatformBitmapLargerThanABufferIsRefusedUnconverted) {
+  SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 16385, 16384, 1, SDL_PIXELFORMAT_INDEX1MSB);
+  ASSERT_NE(s, nullptr);
+  Owned b(vskCreateRowsBuffer(2, 2));
+  paint(b, marker);
+  long before = peakResidentKb();
+  EXPECT_EQ(vskLoadFromBitmap(b, s), 0);
+  EXPECT_LT(peakResidentKb() - before, 256 * 1024);
+  SDL_FreeSurface(s);
+  EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+}
+
 TEST_F(Images, RefusesDeadAndFastBuffers) {
   std::string png = writeAlphaPng("x.png");
   SDL_Surface* s = rgbPicture();
