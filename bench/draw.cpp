@@ -315,6 +315,31 @@ void registerAll(std::vector<Source>& sources) {
             registerOne(std::string(e.op) + "/" + sources[i].scene.name + "/" + e.impl, sources, i, e.draw);
 }
 
+// What an export costs besides its pixels: 256 calls on a 1 x 1 source at one place (all in L1).
+void registerCallCosts() {
+    struct Call {
+        const char* name;
+        void (*call)(vskHandle target, vskHandle rows, vskHandle fast);
+    };
+    static const Call calls[] = {
+        {"call/draw1x1/vsk", [](vskHandle t, vskHandle r, vskHandle) { vskDrawBuffer(t, r, 10, 10); }},
+        {"call/mask1x1/vsk", [](vskHandle t, vskHandle r, vskHandle) { vskDrawBufferMask(t, r, 10, 10, tRGBA{}); }},
+        {"call/fast1x1/vsk", [](vskHandle t, vskHandle, vskHandle f) { vskDrawBuffer(t, f, 10, 10); }},
+        {"call/copy1x1/vsk", [](vskHandle t, vskHandle r, vskHandle) { vskCopyBuffer(t, r, 10, 10); }},
+        {"call/fill1x1/vsk", [](vskHandle t, vskHandle, vskHandle) { vskFillRect(t, 10, 10, 11, 11, tRGBA{}); }},
+    };
+    for (const Call& c : calls)
+        benchmark::RegisterBenchmark(c.name, [&c](benchmark::State& state) {
+            vskHandle rows = vskCreateRowsBuffer(1, 1);
+            vskSetPixelColorA(rows, 0, 0, [] { tRGBA c; c.rgba = 0x80FFFFFFu; return c; }());
+            vskHandle fast = vskCreateFastBuffer(rows);
+            for (auto _ : state)
+                for (int i = 0; i < 256; ++i) c.call(target().solid, rows, fast);
+            vskDeleteBuffer(fast);
+            vskDeleteBuffer(rows);
+        });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -323,6 +348,7 @@ int main(int argc, char** argv) {
     sources.reserve(scenes.size());
     for (const Scene& s : scenes) sources.emplace_back(s);
     registerAll(sources);
+    registerCallCosts();
 
     // Short runs by default; an explicit --benchmark_min_time wins.
     std::vector<char*> args(argv, argv + argc);

@@ -27,6 +27,17 @@ bool TCustomBuffer::DrawMask(TCustomBuffer*, int, int, int, int, int, int, tRGBA
 
 namespace {
 
+// Pixel blocks and rows start on a cache line, so whole-line and 32-byte SIMD moves at the left
+// edge never straddle two lines. Zeroed, as calloc would; freed with std::free.
+uint32_t* allocatePixels(size_t count) {
+  constexpr size_t kLine = 64;
+  size_t bytes = (count * 4 + kLine - 1) & ~(kLine - 1);
+  void* block = std::aligned_alloc(kLine, bytes);
+  if (block)
+    std::memset(block, 0, bytes);
+  return static_cast<uint32_t*>(block);
+}
+
 // Pixel-wise access shared by the two kinds with pixels.
 uint32_t* pixelAddress(TCustomBuffer* b, uint16_t x, uint16_t y) {
   if (x >= b->fWidth || y >= b->fHeight)
@@ -95,7 +106,7 @@ bool tSolidBuffer::SetSize(uint16_t width, uint16_t height) {
   uint32_t* block = nullptr;
   if (count > 0) {
     // Cleared so that a fresh buffer reads as transparent black, never as stale memory.
-    block = static_cast<uint32_t*>(std::calloc(count, 4));
+    block = allocatePixels(count);
     if (!block)
       return false;
   }
@@ -165,7 +176,7 @@ bool tRowsBuffer::SetSize(uint16_t width, uint16_t height) {
     return false;
   }
   for (auto& row : rows) {
-    row = static_cast<uint32_t*>(std::calloc(width ? width : 1, 4));
+    row = allocatePixels(width ? width : 1);
     if (!row) {
       for (uint32_t* made : rows)
         std::free(made);

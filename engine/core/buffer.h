@@ -43,10 +43,9 @@ public:
                         tRGBA colour);
 
   // Solid and rows buffers have addressable pixels; the fast kind has not.
-  bool hasPixels() const {
-    uint16_t type = GetType();
-    return type == kTypeSolidBuffer || type == kTypeRowsBuffer;
-  }
+  bool hasPixels() const { return fKind == kTypeSolidBuffer || fKind == kTypeRowsBuffer; }
+  // GetType() without a virtual call, for the drawing paths.
+  uint16_t kind() const { return fKind; }
   int width() const { return fWidth; }
   int height() const { return fHeight; }
 
@@ -54,12 +53,18 @@ public:
   uint32_t* pBuffer = nullptr;             // the pixel block (solid buffers only)
   uint16_t fWidth = 0;
   uint16_t fHeight = 0;
+
+protected:
+  explicit TCustomBuffer(uint16_t kind) : fKind(kind) {}
+
+private:
+  const uint16_t fKind;
 };
 
 // One block of width * height pixels, rows without padding: the kind the window presents.
 class tSolidBuffer final : public TCustomBuffer {
 public:
-  tSolidBuffer() = default;
+  tSolidBuffer() : TCustomBuffer(kTypeSolidBuffer) {}
   ~tSolidBuffer() override;
   uint16_t GetType() const override { return kTypeSolidBuffer; }
 
@@ -79,7 +84,7 @@ public:
 // One allocation per row: the kind used for sprites, skins and glyphs.
 class tRowsBuffer final : public TCustomBuffer {
 public:
-  tRowsBuffer() = default;
+  tRowsBuffer() : TCustomBuffer(kTypeRowsBuffer) {}
   ~tRowsBuffer() override;
   uint16_t GetType() const override { return kTypeRowsBuffer; }
 
@@ -100,7 +105,7 @@ public:
 // A read-only run-length coded copy of another buffer, for quick sprite drawing.
 class tfastBuffer final : public TCustomBuffer {
 public:
-  tfastBuffer() = default;
+  tfastBuffer() : TCustomBuffer(kTypeFastBuffer) {}
   ~tfastBuffer() override;
   uint16_t GetType() const override { return kTypeFastBuffer; }
 
@@ -135,7 +140,7 @@ struct PixelRows {
 };
 
 inline PixelRows pixelRows(TCustomBuffer* b) {
-  if (b->GetType() == kTypeRowsBuffer)
+  if (b->kind() == kTypeRowsBuffer)
     return {nullptr, 0, static_cast<tRowsBuffer*>(b)->frows.data()};
   return {b->pBuffer, b->fWidth, nullptr};
 }

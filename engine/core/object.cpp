@@ -9,7 +9,7 @@ namespace vsk {
 namespace {
 
 struct ObjectTable {
-  std::recursive_mutex lock;
+  TableLock lock;
   std::vector<TvskObject*> slots{nullptr}; // slot 0 never names an object
   size_t firstFree = 1; // every slot from 1 up to here is taken: the search starts here
 };
@@ -21,7 +21,7 @@ ObjectTable& table() {
 
 } // namespace
 
-std::recursive_mutex& objectTableLock() { return table().lock; }
+TableLock& objectTableLock() { return table().lock; }
 
 uint32_t registerObject(TvskObject* object) {
   ObjectTable& t = table();
@@ -40,10 +40,11 @@ uint32_t registerObject(TvskObject* object) {
 
 TvskObject* lookUp(uint32_t handle) {
   ObjectTable& t = table();
+  auto slot = [&]() { return handle < t.slots.size() ? t.slots[handle] : nullptr; };
+  if (t.lock.heldByThisThread())
+    return slot();
   std::lock_guard guard(t.lock);
-  if (handle >= t.slots.size())
-    return nullptr;
-  return t.slots[handle];
+  return slot();
 }
 
 void releaseHandle(uint32_t handle) {

@@ -1,10 +1,12 @@
 // Every object a host can name: a 32-bit handle into one process-wide table, plus a small store
 // of named integer values.
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 namespace vsk {
@@ -65,12 +67,45 @@ private:
   int findValue(std::string_view name) const;
 };
 
+// The object table's lock: recursive, and it knows whether the calling thread holds it, so a
+// look-up inside an export (which holds it already) does not lock a second time. The owner is
+// only ever set to the holder's own id and cleared before the last unlock, so a thread that
+// reads its own id holds the lock.
+class TableLock {
+public:
+  void lock() {
+    fMutex.lock();
+    enter();
+  }
+  bool try_lock() {
+    if (!fMutex.try_lock())
+      return false;
+    enter();
+    return true;
+  }
+  void unlock() {
+    if (--fDepth == 0)
+      fOwner.store(std::thread::id(), std::memory_order_relaxed);
+    fMutex.unlock();
+  }
+  bool heldByThisThread() const { return fOwner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
+
+private:
+  void enter() {
+    if (fDepth++ == 0)
+      fOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  }
+  std::recursive_mutex fMutex;
+  std::atomic<std::thread::id> fOwner{};
+  int fDepth = 0; // guarded by fMutex
+};
+
 // The object table. All three take objectTableLock() themselves; a caller that must keep an
 // object alive between look-up and use (another thread may delete it) holds the lock across both.
 uint32_t registerObject(TvskObject* object);
 TvskObject* lookUp(uint32_t handle);
 void releaseHandle(uint32_t handle);
-std::recursive_mutex& objectTableLock();
+TableLock& objectTableLock();
 
 template <class T>
 T* lookUpAs(uint32_t handle) {
