@@ -338,19 +338,22 @@ TEST_F(WindowTest, MouseButtonsGiveTheirMessageCodes) {
 
 TEST_F(WindowTest, MovesUpdateThePositionAndItsOffsets) {
   open(200, 100, 1);
+  motion(3, 7); // wherever an earlier test left the mouse
+  vskProcessMessages();
   vskMouseOffsetX();
   vskMouseOffsetY();
+  gRec = Recorded{};
   motion(10, 20);
   vskProcessMessages();
   ASSERT_EQ(gRec.mice.size(), 1u);
   EXPECT_EQ(gRec.mice[0].message, 0x200u);
   EXPECT_EQ(gRec.ui, (std::vector<std::string>{"move 10 20"}));
-  EXPECT_EQ(vskMouseOffsetX(), 10 - 0);
+  EXPECT_EQ(vskMouseOffsetX(), 10 - 3);
   EXPECT_EQ(vskMouseOffsetX(), 0);
   motion(4, 25);
   vskProcessMessages();
   EXPECT_EQ(vskMouseOffsetX(), -6);
-  EXPECT_EQ(vskMouseOffsetY(), 25);
+  EXPECT_EQ(vskMouseOffsetY(), 25 - 7);
   EXPECT_EQ(vskMouseOffsetY(), 0);
 }
 
