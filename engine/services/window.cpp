@@ -227,6 +227,8 @@ void destroyGameWindow() {
   if (!window)
     return;
   window.reset();
+  // Input still queued was meant for this window; a new one may even get its window id.
+  SDL_FlushEvents(SDL_WINDOWEVENT, SDL_MOUSEWHEEL);
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 

@@ -411,6 +411,31 @@ TEST_F(WindowTest, ACallbackMayDestroyTheWindow) {
   EXPECT_EQ(gRec.ui, (std::vector<std::string>{"key 13", "char 13"}));
 }
 
+TEST_F(WindowTest, ACallbackMayOpenANewWindow) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_EVENTS), 0); // as the sound output does: the queue outlives the window
+  open(64, 48, 1);
+  gRec.duringKey = [] {
+    gRec.duringKey = nullptr;
+    vskCreateWindow(32, 16, 0);
+  };
+  key(SDL_SCANCODE_A, true);
+  key(SDL_SCANCODE_B, true); // still for the first window: goes with it
+  motion(3, 3);
+  vskFlipWindow();
+  ASSERT_NE(vskWindow(), nullptr);
+  int32_t size[2] = {};
+  ASSERT_EQ(vskGetBufferSize(vskWindowBuffer(), size), VSK_TRUE);
+  EXPECT_EQ(size[0], 32);
+  ASSERT_EQ(gRec.keys.size(), 1u);
+  EXPECT_EQ(gRec.keys[0].key, 0x41);
+  EXPECT_TRUE(gRec.mice.empty());
+  key(SDL_SCANCODE_C, true); // the new window hears its own input
+  vskProcessMessages();
+  ASSERT_EQ(gRec.keys.size(), 2u);
+  EXPECT_EQ(gRec.keys[1].key, 0x43);
+  SDL_QuitSubSystem(SDL_INIT_EVENTS);
+}
+
 TEST_F(WindowTest, ASecondWindowReplacesTheFirst) {
   auto liveObjects = [] {
     int live = 0;
