@@ -2,9 +2,22 @@
 // leaves a screenshot that is a picture, not a blank.
 #include <gtest/gtest.h>
 
+#ifndef DEMO_SUITE
+#define DEMO_SUITE Demo
+#endif
+#define DEMO_STRINGIFY(x) #x
+#define DEMO_NAME(x) DEMO_STRINGIFY(x)
+#define DEMO_SUITE_NAME DEMO_NAME(DEMO_SUITE)
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -20,7 +33,7 @@ int run(const std::string& args) {
   return std::system(command.c_str());
 }
 
-TEST(Demo, ScriptedRunClicksThePanelAndSavesAScreenshot) {
+TEST(DEMO_SUITE, ScriptedRunClicksThePanelAndSavesAScreenshot) {
   fs::path dir = fs::temp_directory_path() / ("vsk-demo-" + std::to_string(::getpid()));
   fs::create_directories(dir);
   fs::path script = dir / "script.txt", shot = dir / "demo.png";
@@ -49,7 +62,60 @@ TEST(Demo, ScriptedRunClicksThePanelAndSavesAScreenshot) {
   fs::remove_all(dir);
 }
 
-TEST(Demo, BadOptionsAreRefused) {
+void hostAndJoin();
+
+// A port nobody listens on right now.
+int freePort() {
+  int s = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  socklen_t length = sizeof a;
+  getsockname(s, reinterpret_cast<sockaddr*>(&a), &length);
+  close(s);
+  return ntohs(a.sin_port);
+}
+
+std::string readAll(FILE* f) {
+  std::string text;
+  char line[256];
+  while (std::fgets(line, sizeof line, f))
+    text += line;
+  return text;
+}
+
+// Once is enough: the network part does not depend on the display.
+TEST(DEMO_SUITE, HostAndJoinedPlayerSeeEachOther) {
+  if (std::string(DEMO_SUITE_NAME) != "Demo")
+    GTEST_SKIP() << "run by the headless variant";
+  hostAndJoin();
+}
+
+void hostAndJoin() {
+  const std::string port = std::to_string(freePort());
+  std::string hostCommand = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY +
+                            "' --host " + port + " --frames 6000 --frame-ms 16";
+  FILE* host = popen(hostCommand.c_str(), "r");
+  ASSERT_NE(host, nullptr);
+  char first[256] = {};
+  ASSERT_NE(std::fgets(first, sizeof first, host), nullptr);
+  EXPECT_NE(std::string(first).find("hosting on port " + port), std::string::npos) << first;
+  // The host is listening now: join it.
+  std::string joinCommand = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY +
+                            "' --join 127.0.0.1:" + port + " --frames 1500";
+  FILE* player = popen(joinCommand.c_str(), "r");
+  ASSERT_NE(player, nullptr);
+  std::string playerOutput = readAll(player);
+  EXPECT_EQ(pclose(player), 0);
+  std::string hostOutput = first + readAll(host);
+  EXPECT_EQ(pclose(host), 0);
+  EXPECT_NE(playerOutput.find("joined 127.0.0.1:" + port), std::string::npos) << playerOutput;
+  EXPECT_NE(playerOutput.find("in sight"), std::string::npos) << playerOutput;
+  EXPECT_NE(hostOutput.find("in sight"), std::string::npos) << hostOutput;
+}
+
+TEST(DEMO_SUITE, BadOptionsAreRefused) {
   EXPECT_NE(run("--frames 1 --join nowhere"), 0);
   EXPECT_NE(run("--frames 1 --bogus"), 0);
 }

@@ -23,6 +23,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,7 @@ struct Demo {
 
   uint32_t playerId = 0;
   NetSession net;
+  std::set<uint32_t> seen; // players met so far
 };
 
 Demo demo;
@@ -228,8 +230,11 @@ void draw(vskHandle back) {
   for (const Coin& c : demo.coins)
     vskDrawBuffer(back, demo.coin, int(c.x), int(c.y));
 
-  for (const auto& [id, ship] : demo.net.peers(demo.playerId))
+  for (const auto& [id, ship] : demo.net.peers(demo.playerId)) {
+    if (demo.seen.insert(id).second)
+      std::printf("vsk-demo: player #%u in sight\n", id); // for the scripted network test
     drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id % 1000)).c_str());
+  }
   drawShip(back, int(demo.shipX), int(demo.shipY), valueOf(kIdColour), "you");
 
   // The values the controls hold, read back this frame.
@@ -317,6 +322,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vsk-demo: cannot listen on port %d\n", netOptions.hostPort);
   if (netOptions.joinPort && !demo.net.join(netOptions.joinHost, uint16_t(netOptions.joinPort)))
     std::fprintf(stderr, "vsk-demo: cannot reach %s:%d\n", netOptions.joinHost.c_str(), netOptions.joinPort);
+  std::printf("vsk-demo: %s\n", demo.net.status().c_str());
+  std::fflush(stdout);
 
   const vskHandle back = vskWindowBuffer();
   auto backPixels = [&] { return reinterpret_cast<const uint32_t*>(vskGetScanline(back, 0)); };
