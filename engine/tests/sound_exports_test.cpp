@@ -2,6 +2,8 @@
 // rules, over the real media control stand-in (SDL's dummy audio driver).
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <vsk/vsk.h>
 
 #include <mci/mci.h>
@@ -171,6 +173,54 @@ TEST_F(SoundExportsTest, HostNamesInTheLibraryCodePageFindTheirFiles) {
   writeToneWav(dir.file("\xD0\xB7\xD0\xB2\xD1\x83\xD0\xBA.wav"), 100); // "звук.wav" in UTF-8
   EXPECT_NE(load("\xE7\xE2\xF3\xEA.wav", 1), 0u);                       // the same in Windows-1251
   EXPECT_EQ(gCommands.back(), openCommand("\xD0\xB7\xD0\xB2\xD1\x83\xD0\xBA.wav", "waveaudio", "0_0"));
+  EXPECT_TRUE(gBoxes.empty());
+}
+
+TEST_F(SoundExportsTest, AwkwardNamesLoadOrFailWithABox) {
+  std::string longName(250, 'n'); // as long as a file name may be
+  writeToneWav(dir.file(longName + ".wav"), 100);
+  writeToneWav(dir.file("odd \x98\xFF\t name.wav"), 100); // not UTF-8, not all Windows-1251
+  struct NameCase {
+    std::string name;
+    bool loads;
+  };
+  const NameCase cases[] = {
+      {longName + ".wav", true},
+      {"odd \x98\xFF\t name.wav", true},
+      {std::string(300, 'x') + ".wav", false},      // longer than any file name
+      {std::string(5000, 'd') + "/a.wav", false},   // longer than any path
+  };
+  for (const NameCase& c : cases) {
+    gBoxes.clear();
+    EXPECT_EQ(load(c.name, 1) != 0, c.loads) << c.name.size();
+    EXPECT_EQ(gBoxes.size(), c.loads ? 0u : 1u) << c.name.size();
+  }
+}
+
+TEST_F(SoundExportsTest, ASoundKeepsPlayingAfterItsFileIsGone) {
+  vskSoundRef s = load("shot.wav", 2);
+  ASSERT_NE(s, 0u);
+  std::filesystem::remove(dir.file("shot.wav"));
+  vskMMPlaySound(s, 0);
+  vskMMPlaySound(s, 0);
+  EXPECT_TRUE(gBoxes.empty());
+  EXPECT_EQ(mode("0_1"), "playing");
+  EXPECT_EQ(mode("0_0"), "playing");
+}
+
+TEST_F(SoundExportsTest, SoundsWorkBeforeInitAndAfterFree) {
+  vskSoundRef before = load("shot.wav", 0xFFFFFFFF); // low byte: 255 copies
+  ASSERT_NE(before, 0u);
+  EXPECT_EQ(gCommands.back(), openCommand("shot.wav", "waveaudio", "0_254"));
+  EXPECT_EQ(vskMMInit(), VSK_TRUE);
+  vskMMFree();
+  EXPECT_EQ(load("shot.wav", 1), 0u); // numbering restarted: 0_0 is the first sound's
+  EXPECT_EQ(gBoxes, (std::vector<std::string>{mci::errorString(mci::kDuplicateAlias)}));
+  vskMMFreeSound(before);
+  gBoxes.clear();
+  EXPECT_NE(load("shot.wav", 1), 0u);
+  EXPECT_EQ(gCommands.back(), openCommand("shot.wav", "waveaudio", "0_0"));
+  vskMMPlaySound(before, 1); // long freed
   EXPECT_TRUE(gBoxes.empty());
 }
 
