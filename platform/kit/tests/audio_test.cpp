@@ -100,10 +100,12 @@ class DiskAudioTest : public AudioTest {
     return loud;
   }
   static constexpr int kToneFrames = 44100 * 3 / 10; // 300 ms at the device's rate
+  static constexpr uintmax_t kToneBytes = kToneFrames * 4;
   fs::path output_;
 };
 
 TEST_F(DiskAudioTest, SamplesOverlapAndReachTheOutput) {
+  uintmax_t loudFrom = 0;
   {
     kit::Audio audio;
     ASSERT_TRUE(audio.open(4)) << SDL_GetError();
@@ -119,13 +121,17 @@ TEST_F(DiskAudioTest, SamplesOverlapAndReachTheOutput) {
     // More sounds than channels: the oldest makes room.
     for (int i = 0; i < 3; ++i) EXPECT_GE(audio.play(tone, 128, -1), 0);
     EXPECT_EQ(audio.playingCount(), 4);
+    // The device has been writing silence since it opened, perhaps for longer than a tone
+    // on a busy machine, so the count starts where the sounds do: four tones' worth of them.
+    const uintmax_t start = outputBytes();
     EXPECT_FALSE(audio.loadSound(dir_ / "missing.wav").valid());
-    ASSERT_TRUE(waitFor([&] { return outputBytes() > 4u * kToneFrames; }));
+    ASSERT_TRUE(waitFor([&] { return outputBytes() > start + 4 * kToneBytes; }));
     audio.stop(first);
     audio.stopAll();
     EXPECT_EQ(audio.playingCount(), 0);
+    loudFrom = start;
   }
-  EXPECT_GT(loudFramesFrom(0), kToneFrames);
+  EXPECT_GT(loudFramesFrom(loudFrom), kToneFrames);
 }
 
 TEST_F(DiskAudioTest, MusicLoopsUntilStoppedOrPlaysItsCount) {
@@ -133,9 +139,10 @@ TEST_F(DiskAudioTest, MusicLoopsUntilStoppedOrPlaysItsCount) {
   ASSERT_TRUE(audio.open()) << SDL_GetError();
   kit::Music tone = audio.loadMusic(dir_ / "TONE.wav");
   ASSERT_TRUE(tone.music()) << SDL_GetError();
-  const uintmax_t toneBytes = kToneFrames * 4;
+  const uintmax_t toneBytes = kToneBytes;
+  const uintmax_t looped = outputBytes();
   audio.playMusic(tone, -1);
-  ASSERT_TRUE(waitFor([&] { return outputBytes() > 5 * toneBytes; }));
+  ASSERT_TRUE(waitFor([&] { return outputBytes() > looped + 5 * toneBytes; }));
   EXPECT_TRUE(audio.musicPlaying()); // past its length four times over
   audio.pauseMusic(true);
   EXPECT_FALSE(audio.musicPlaying());
