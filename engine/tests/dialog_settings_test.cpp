@@ -4,8 +4,13 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include <vsk/vsk.h>
 
@@ -255,6 +260,42 @@ TEST(Version, AboutBoxWithoutADisplayGoesToStandardError) {
   EXPECT_NE(printed.find("Game engine"), std::string::npos);
   EXPECT_NE(printed.find("Library version:"), std::string::npos);
   EXPECT_EQ(printed.find('\r'), std::string::npos);
+}
+
+TEST(Version, HelpStartsXdgOpenWithThePageAsOneArgumentAndNoShell) {
+  namespace fs = std::filesystem;
+  fs::path dir = fs::temp_directory_path() / ("vsk-xdg-" + std::to_string(getpid()));
+  fs::create_directories(dir);
+  fs::path log = dir / "args.txt", marker = dir / "marker";
+  {
+    std::ofstream fake(dir / "xdg-open");
+    fake << "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]\\n' \"$a\"; done > '" << log.string() << "'\n";
+  }
+  fs::permissions(dir / "xdg-open", fs::perms::owner_all);
+  std::string oldPath = std::getenv("PATH") ? std::getenv("PATH") : "";
+  setenv("PATH", (dir.string() + ":" + oldPath).c_str(), 1);
+  std::string page = "https://example.org/?a=1;touch " + marker.string() + " $(id)";
+  setenv("VSK_MAKER_PAGE", page.c_str(), 1);
+  ASSERT_TRUE(openMakerPage());
+  for (int i = 0; i < 200 && !fs::exists(log); ++i)
+    SDL_Delay(10);
+  SDL_Delay(50);
+  std::ifstream in(log);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "[" + page + "]\n");
+  EXPECT_FALSE(fs::exists(marker));
+  setenv("VSK_MAKER_PAGE", "file:///etc/passwd", 1); // not a web page: the built-in one
+  fs::remove(log);
+  ASSERT_TRUE(openMakerPage());
+  for (int i = 0; i < 200 && !fs::exists(log); ++i)
+    SDL_Delay(10);
+  SDL_Delay(50);
+  std::ifstream again(log);
+  std::string second((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(second, std::string("[") + kMakerPage + "]\n");
+  setenv("PATH", oldPath.c_str(), 1);
+  unsetenv("VSK_MAKER_PAGE");
+  fs::remove_all(dir);
 }
 
 } // namespace
