@@ -1,5 +1,6 @@
 #include <kit/image.h>
 
+#include <kit/image_size.h>
 #include <kit/paths.h>
 
 #include <SDL_image.h>
@@ -21,6 +22,19 @@ Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::s
   if (image.empty()) gLastError = what + ": " + SDL_GetError();
   else if (colorKey) applyColorKey(image, *colorKey);
   return image;
+}
+
+// A picture larger than this (1 GiB of pixels) is refused before it is decoded.
+constexpr int64_t kMaxSide = 65535;
+constexpr int64_t kMaxPixels = int64_t(1) << 28;
+
+SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
+  if (!withinImageLimits(statedImageSize(rw), kMaxSide, kMaxPixels)) {
+    SDL_RWclose(rw);
+    SDL_SetError("the picture is larger than a program can hold");
+    return nullptr;
+  }
+  return typeHint ? IMG_LoadTyped_RW(rw, 1, typeHint) : IMG_Load_RW(rw, 1);
 }
 
 } // namespace
@@ -66,7 +80,15 @@ void applyColorKey(Image& image, uint32_t rgb) {
 
 Image loadImage(const std::filesystem::path& path, std::optional<uint32_t> colorKey) {
   std::filesystem::path found = findFile(path);
-  return finish(IMG_Load(found.c_str()), colorKey, found.string());
+  SDL_RWops* rw = SDL_RWFromFile(found.c_str(), "rb");
+  if (!rw) {
+    gLastError = found.string() + ": " + SDL_GetError();
+    return {};
+  }
+  // As IMG_Load: the extension is the type hint, which signature-less formats (TGA) need.
+  std::string ext = found.extension().string();
+  if (!ext.empty()) ext.erase(0, 1);
+  return finish(decodeWithinLimits(rw, ext.empty() ? nullptr : ext.c_str()), colorKey, found.string());
 }
 
 SurfacePtr loadSurface(const std::filesystem::path& path, std::optional<uint32_t> colorKey) {
@@ -79,7 +101,7 @@ Image loadImageFromMemory(const void* data, size_t size, std::optional<uint32_t>
     gLastError = SDL_GetError();
     return {};
   }
-  return finish(typeHint ? IMG_LoadTyped_RW(rw, 1, typeHint) : IMG_Load_RW(rw, 1), colorKey, "image in memory");
+  return finish(decodeWithinLimits(rw, typeHint), colorKey, "image in memory");
 }
 
 } // namespace kit

@@ -1,4 +1,5 @@
 #include <kit/image.h>
+#include <kit/image_size.h>
 #include <kit/screenshot.h>
 
 #include <SDL.h>
@@ -122,3 +123,44 @@ TEST_F(ImageTest, FromMemory) {
 }
 
 } // namespace
+
+namespace {
+// The first bytes of a PNG whose header claims a size; no pixel data follows.
+std::string pngHeaderClaiming(uint32_t w, uint32_t h) {
+  std::string bytes("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR", 16);
+  for (uint32_t v : {w, h})
+    for (int shift = 24; shift >= 0; shift -= 8) bytes.push_back(char((v >> shift) & 0xFF));
+  bytes += std::string("\x08\x06\0\0\0", 5);
+  return bytes;
+}
+} // namespace
+
+TEST_F(ImageTest, StatedSizesAreReadWithoutDecoding) {
+  kit::Image image = sample();
+  const fs::path png = dir_ / "s.png", bmp = dir_ / "s.bmp", jpg = dir_ / "s.jpg", gif = dir_ / "s.gif";
+  std::vector<uint8_t> rgb = rgbBytes(image);
+  ASSERT_TRUE(stbi_write_png(png.c_str(), 3, 2, 3, rgb.data(), 9));
+  ASSERT_TRUE(stbi_write_bmp(bmp.c_str(), 3, 2, 3, rgb.data()));
+  ASSERT_TRUE(stbi_write_jpg(jpg.c_str(), 3, 2, 3, rgb.data(), 90));
+  writeGif(gif, image);
+  for (const fs::path& file : {png, bmp, jpg, gif}) {
+    std::optional<kit::ImageSize> size = kit::statedImageSize(file);
+    ASSERT_TRUE(size) << file;
+    EXPECT_EQ(size->width, 3) << file;
+    EXPECT_EQ(size->height, 2) << file;
+  }
+  EXPECT_FALSE(kit::statedImageSize(dir_ / "missing.png"));
+}
+
+TEST_F(ImageTest, APictureClaimingMoreThanCanBeHeldIsRefusedBeforeDecoding) {
+  const std::string huge = pngHeaderClaiming(65535, 65535);
+  const fs::path file = dir_ / "huge.png";
+  std::ofstream(file, std::ios::binary) << huge;
+  EXPECT_TRUE(kit::loadImage(file).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::loadImageFromMemory(huge.data(), huge.size()).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::withinImageLimits(std::nullopt, 10, 10));
+  EXPECT_FALSE(kit::withinImageLimits(kit::ImageSize{11, 1}, 10, 100));
+  EXPECT_FALSE(kit::withinImageLimits(kit::ImageSize{10, 10}, 10, 99));
+}

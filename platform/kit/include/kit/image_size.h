@@ -1,0 +1,31 @@
+#pragma once
+// The width and height a picture's header states, read without decoding the picture.
+//
+// A decoder allocates its whole picture before it reads the pixels, so a file of a few bytes
+// claiming 65535 x 65535 would cost gigabytes before the missing data is noticed. Loaders ask
+// for the stated size first and refuse what they could not hold.
+
+#include <SDL_rwops.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+namespace kit {
+
+struct ImageSize {
+  int64_t width = 0;
+  int64_t height = 0;
+};
+
+// PNG, BMP (all header kinds), JPEG (every frame kind) and what stb_image recognises (GIF, TGA,
+// PSD, PNM...). Nothing when the header is not understood. The stream is read from its current
+// position and left there.
+std::optional<ImageSize> statedImageSize(SDL_RWops* stream);
+std::optional<ImageSize> statedImageSize(const std::filesystem::path& file);
+
+// Whether a picture of the stated size fits the limits; a size that is not known passes (the
+// decoder then decides).
+bool withinImageLimits(const std::optional<ImageSize>& size, int64_t maxSide, int64_t maxPixels);
+
+} // namespace kit

@@ -1,0 +1,96 @@
+#include <kit/image_size.h>
+
+#include <stb_image.h>
+
+#include <cstring>
+#include <memory>
+
+namespace kit {
+namespace {
+
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+uint32_t le16(const uint8_t* p) { return uint32_t(p[1]) << 8 | p[0]; }
+uint32_t le32(const uint8_t* p) { return le16(p + 2) << 16 | le16(p); }
+
+int readByte(SDL_RWops* s) {
+  uint8_t b;
+  return SDL_RWread(s, &b, 1, 1) == 1 ? b : -1;
+}
+
+// The first start-of-frame marker after the segments before it (every kind of frame,
+// arithmetic and lossless included). `s` stands just past the start-of-image marker.
+std::optional<ImageSize> jpegSize(SDL_RWops* s) {
+  for (;;) {
+    if (readByte(s) != 0xFF) return std::nullopt;
+    int marker;
+    do marker = readByte(s);
+    while (marker == 0xFF); // fill bytes
+    if (marker < 0) return std::nullopt;
+    if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) continue; // markers without a segment
+    uint8_t seg[7];
+    if (SDL_RWread(s, seg, 1, 2) != 2) return std::nullopt;
+    long length = long(be16(seg));
+    bool frame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
+    if (frame) {
+      if (SDL_RWread(s, seg + 2, 1, 5) != 5) return std::nullopt; // precision, height, width
+      return ImageSize{be16(seg + 5), be16(seg + 3)};
+    }
+    if (length < 2 || SDL_RWseek(s, length - 2, RW_SEEK_CUR) < 0) return std::nullopt;
+  }
+}
+
+int stbRead(void* user, char* data, int size) {
+  return int(SDL_RWread(static_cast<SDL_RWops*>(user), data, 1, size > 0 ? size_t(size) : 0));
+}
+void stbSkip(void* user, int n) { SDL_RWseek(static_cast<SDL_RWops*>(user), n, RW_SEEK_CUR); }
+int stbEof(void* user) {
+  auto* s = static_cast<SDL_RWops*>(user);
+  Sint64 here = SDL_RWtell(s), size = SDL_RWsize(s);
+  return here < 0 || size < 0 || here >= size;
+}
+
+std::optional<ImageSize> sizeFrom(SDL_RWops* s, Sint64 start) {
+  uint8_t head[26] = {};
+  size_t n = SDL_RWread(s, head, 1, sizeof head);
+  if (n >= 24 && std::memcmp(head, "\x89PNG\r\n\x1a\n", 8) == 0 && std::memcmp(head + 12, "IHDR", 4) == 0)
+    return ImageSize{be32(head + 16), be32(head + 20)};
+  if (n >= 26 && head[0] == 'B' && head[1] == 'M') {
+    if (le32(head + 14) == 12) return ImageSize{le16(head + 18), le16(head + 20)}; // OS/2: 16-bit sizes
+    int64_t h = int32_t(le32(head + 22));                                          // negative: top-down rows
+    return ImageSize{int32_t(le32(head + 18)), h < 0 ? -h : h};
+  }
+  if (n >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF) {
+    if (SDL_RWseek(s, start + 2, RW_SEEK_SET) < 0) return std::nullopt;
+    return jpegSize(s);
+  }
+  if (SDL_RWseek(s, start, RW_SEEK_SET) < 0) return std::nullopt;
+  stbi_io_callbacks io{stbRead, stbSkip, stbEof};
+  int w = 0, h = 0, channels = 0;
+  if (stbi_info_from_callbacks(&io, s, &w, &h, &channels)) return ImageSize{w, h};
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<ImageSize> statedImageSize(SDL_RWops* stream) {
+  if (!stream) return std::nullopt;
+  Sint64 start = SDL_RWtell(stream);
+  if (start < 0) return std::nullopt;
+  std::optional<ImageSize> size = sizeFrom(stream, start);
+  SDL_RWseek(stream, start, RW_SEEK_SET);
+  return size;
+}
+
+std::optional<ImageSize> statedImageSize(const std::filesystem::path& file) {
+  std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> s(SDL_RWFromFile(file.c_str(), "rb"), SDL_RWclose);
+  return statedImageSize(s.get());
+}
+
+bool withinImageLimits(const std::optional<ImageSize>& size, int64_t maxSide, int64_t maxPixels) {
+  if (!size) return true;
+  return size->width >= 0 && size->height >= 0 && size->width <= maxSide && size->height <= maxSide &&
+         size->width * size->height <= maxPixels;
+}
+
+} // namespace kit
