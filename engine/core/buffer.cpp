@@ -9,7 +9,6 @@
 
 #include "core/drawing.h"
 #include "core/fast_coding.h"
-#include "core/pixel_kernels.h"
 
 namespace vsk {
 
@@ -258,11 +257,15 @@ bool tfastBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx
   int first = std::max({0, -sy, -y}), last = std::min(h, int(frows.size()) - sy);
   last = std::min(last, int(target->fHeight) - y);
   PixelRows lines = pixelRows(target);
-  for (int i = first; i < last; ++i) {
-    if (i + 4 < last)
-      px::prefetchSpan(lines.at(y + i + 4) + x, w); // rows a page apart: see drawing.cpp
-    const auto& code = frows[sy + i];
-    fast::drawRow(code.data(), code.size(), lines.at(y + i) + x, -sx, w);
+  constexpr int kBatch = 64; // rows handed to the decoder at a time
+  fast::RowJob jobs[kBatch];
+  for (int i = first; i < last; i += kBatch) {
+    int n = std::min(kBatch, last - i);
+    for (int k = 0; k < n; ++k) {
+      const auto& code = frows[sy + i + k];
+      jobs[k] = {code.data(), code.size(), lines.at(y + i + k) + x};
+    }
+    fast::drawRows(jobs, n, -sx, w);
   }
   return true;
 }

@@ -125,9 +125,11 @@ struct Sse2Runs {
 };
 
 using DrawRowFn = void (*)(const uint8_t*, size_t, uint32_t*, int, int);
+using DrawRowsFn = void (*)(const RowJob*, int, int, int);
 
 // Chosen on first use like the pixel kernels; relaxed atomics keep concurrent first calls race-free.
 std::atomic<DrawRowFn> gDrawRow{nullptr};
+std::atomic<DrawRowsFn> gDrawRows{nullptr};
 
 }  // namespace
 
@@ -158,6 +160,7 @@ namespace sse2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
     decodeRow<Sse2Runs>(code, size, dstRow, x, dstWidth);
 }
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Sse2Runs>(jobs, count, x, dstWidth); }
 }  // namespace sse2
 
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
@@ -167,6 +170,15 @@ void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstW
         gDrawRow.store(fn, std::memory_order_relaxed);
     }
     fn(code, size, dstRow, x, dstWidth);
+}
+
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth) {
+    DrawRowsFn fn = gDrawRows.load(std::memory_order_relaxed);
+    if (__builtin_expect(fn == nullptr, 0)) {
+        fn = px::cpuHasAvx2() ? avx2::drawRows : sse2::drawRows;
+        gDrawRows.store(fn, std::memory_order_relaxed);
+    }
+    fn(jobs, count, x, dstWidth);
 }
 
 long codedWidth(const uint8_t* code, size_t size) {

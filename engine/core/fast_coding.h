@@ -47,12 +47,25 @@ std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width);
 // malformed code stops the row where it goes wrong; nothing is read past code + size.
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
 
-// The builds of drawRow, for tests and benchmarks; avx2:: only when px::cpuHasAvx2().
+// One row of a draw of many: its code and the target address that drawRow's dstRow would be.
+struct RowJob {
+    const uint8_t* code;
+    size_t size;
+    uint32_t* dst;
+};
+
+// drawRow(jobs[i].code, jobs[i].size, jobs[i].dst, x, dstWidth) for every job, top to bottom:
+// the same pixels, for less per row.
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
+
+// The builds of drawRow / drawRows, for tests and benchmarks; avx2:: only when px::cpuHasAvx2().
 namespace sse2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
 }
 namespace avx2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
 }
 
 // Number of pixels a coded row covers, or -1 when the code is malformed or truncated.

@@ -77,6 +77,7 @@ namespace avx2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
     decodeRow<Avx2Runs>(code, size, dstRow, x, dstWidth);
 }
+void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Avx2Runs>(jobs, count, x, dstWidth); }
 }  // namespace avx2
 
 }  // namespace vsk::fast

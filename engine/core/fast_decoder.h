@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/fast_coding.h"
+#include "core/pixel_kernels.h"
 
 namespace vsk::fast {
 namespace {
@@ -32,9 +33,8 @@ inline uint32_t blendStoredPixel(uint32_t s, uint32_t d) {
 // target row from dst and storedRoom stored pixels from bytes (the run and its padding) may be
 // read. Stored bytes are not 4-byte aligned.
 template <typename Runs>
-inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
+inline void decodeRow(const Runs& runs, const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
     if (code == nullptr || dstRow == nullptr || dstWidth <= 0) return;
-    const Runs runs;  // its constants are made once a row, not once a run
     const uint8_t* p = code;
     const uint8_t* const end = code + size;
     const long width = dstWidth;
@@ -86,6 +86,24 @@ inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x,
             runs.blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, stored);
         else
             runs.copy(dstRow + lo, pixels, static_cast<int>(hi - lo));
+    }
+}
+
+template <typename Runs>
+inline void decodeRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
+    const Runs runs;  // its constants are made once a row, not once a run
+    decodeRow(runs, code, size, dstRow, x, dstWidth);
+}
+
+// The rows of a whole draw in one call: the constants are made once, and the target rows a few
+// rows on are asked for while a row is drawn (each starts on a new page).
+template <typename Runs>
+inline void decodeRows(const RowJob* jobs, int count, int x, int dstWidth) {
+    constexpr int kAhead = 4;
+    const Runs runs;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) px::prefetchSpan(jobs[i + kAhead].dst, dstWidth);
+        decodeRow(runs, jobs[i].code, jobs[i].size, jobs[i].dst, x, dstWidth);
     }
 }
 

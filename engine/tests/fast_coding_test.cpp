@@ -105,10 +105,20 @@ void PrintTo(const Decoder& d, std::ostream* os) { *os << d.name; }
 
 bool always() { return true; }
 
+// The row as the one job of a whole draw.
+template <auto drawRows>
+void asOneJob(const uint8_t* code, size_t size, uint32_t* dst, int x, int width) {
+    fast::RowJob job{code, size, dst};
+    drawRows(&job, 1, x, width);
+}
+
 const Decoder kDecoders[] = {
     {"dispatched", always, fast::drawRow},
     {"sse2", always, fast::sse2::drawRow},
     {"avx2", vsk::px::cpuHasAvx2, fast::avx2::drawRow},
+    {"rows_dispatched", always, asOneJob<fast::drawRows>},
+    {"rows_sse2", always, asOneJob<fast::sse2::drawRows>},
+    {"rows_avx2", vsk::px::cpuHasAvx2, asOneJob<fast::avx2::drawRows>},
 };
 
 class FastDraw : public ::testing::TestWithParam<Decoder> {
