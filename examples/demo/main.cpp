@@ -36,7 +36,7 @@ constexpr int kFieldRight = 400;                    // the playfield is left of 
 constexpr int kPanel[4] = {412, 12, 628, 468};      // the controls' dialog rectangle
 constexpr int kCell = 32;                           // sprite cells of sprites.png
 enum Sprite { kShip0 = 0, kGem = 4, kCoin = 5, kStar = 6, kShadow = 7 };
-enum ControlId { kIdName = 1, kIdColour, kIdSpeed, kIdSpin, kIdSound, kIdReset, kIdAbout };
+enum ControlId { kIdName = 1, kIdColour, kIdSpeed, kIdSpin, kIdSound, kIdNight, kIdReset, kIdAbout };
 const char* const kColourNames[] = {"Sky", "Ember", "Moss", "Rose"};
 const char* const kSpeedNames[] = {"Cruise", "Fast", "Turbo"};
 
@@ -60,7 +60,7 @@ struct Demo {
   bool left = false, right = false, up = false, down = false;
   float gemAngle = 0;
   std::vector<Coin> coins;
-  int lastSpin = 1, lastSound = 1;
+  int lastSpin = 1, lastSound = 1, lastNight = 0;
 
   uint32_t playerId = 0;
   NetSession net;
@@ -89,10 +89,8 @@ vskHandle makeBackground() {
     int x = std::rand() % kFieldRight, y = std::rand() % kHeight, b = 120 + std::rand() % 136;
     vskSetPixelColorA(bg, x, y, rgba(uint8_t(b), uint8_t(b), 255));
   }
-  // The panel: a soft drop shadow, then the face-coloured card the controls sit on.
+  // A soft drop shadow under the panel.
   vskFillRect(bg, kPanel[0] - 2, kPanel[1] + 4, kPanel[2] + 6, kPanel[3] + 6, rgba(0, 0, 0, 90));
-  vskFillRect(bg, kPanel[0] - 6, kPanel[1] - 6, kPanel[2] + 6, kPanel[3] + 6, rgba(222, 226, 232));
-  vskFillRect(bg, kPanel[0] - 6, kPanel[1] - 6, kPanel[2] + 6, kPanel[1] + 22, rgba(46, 110, 204));
   return bg;
 }
 
@@ -130,14 +128,30 @@ void createControls(bool soundOn) {
   vskCreateUiControl(VSK_UI_LABEL, 0, "Speed", 0, 188, w, 20, 1, 0);
   vskCreateUiControl(VSK_UI_CHECK, kIdSpin, "Spin the gem", 0, 250, w, 20, 1, 0);
   vskCreateUiControl(VSK_UI_CHECK, kIdSound, "Sound effects", 0, 276, w, 20, 1, 0);
-  vskCreateUiControl(VSK_UI_BUTTON, kIdReset, "Reset ship", 0, 320, w, 28, 1, 0);
-  vskCreateUiControl(VSK_UI_BUTTON, kIdAbout, "About Vessik", 0, 356, w, 28, 1, 0);
+  vskCreateUiControl(VSK_UI_CHECK, kIdNight, "Night panel", 0, 302, w, 20, 1, 0);
+  vskCreateUiControl(VSK_UI_BUTTON, kIdReset, "Reset ship", 0, 344, w, 28, 1, 0);
+  vskCreateUiControl(VSK_UI_BUTTON, kIdAbout, "About Vessik", 0, 380, w, 28, 1, 0);
   // Last, so that its pop-up list opens over the controls below it.
   vskCreateUiControl(VSK_UI_COMBO, kIdSpeed, "Cruise\nFast\nTurbo", 0, 210, w, 24, 1, 0);
   vskUiSetValue(kIdColour, 0, 1);
   vskUiSetValue(kIdSpin, 1, 1);
   vskUiSetValue(kIdSound, soundOn ? 1 : 0, 1);
   demo.lastSound = soundOn ? 1 : 0;
+}
+
+// The controls' colour scheme: the library's light one, or a dark one set with vskUiSetColor.
+struct Scheme {
+  tRGBA face, text, window, windowText, shadow, greyText, highlight, highlightText;
+};
+const Scheme kDay = {rgba(222, 226, 232), rgba(24, 28, 36),  rgba(255, 255, 255), rgba(16, 20, 28),
+                     rgba(106, 114, 128), rgba(128, 132, 140), rgba(46, 110, 204), rgba(255, 255, 255)};
+const Scheme kNight = {rgba(58, 64, 80),   rgba(226, 230, 240), rgba(30, 34, 46), rgba(220, 228, 240),
+                       rgba(14, 16, 24),   rgba(110, 116, 130), rgba(86, 150, 240), rgba(255, 255, 255)};
+const Scheme* scheme = &kDay;
+
+void useScheme(const Scheme& s) {
+  scheme = &s;
+  vskUiSetColor(s.face, s.text, s.window, s.windowText, s.shadow, s.greyText, s.highlight, s.highlightText);
 }
 
 // ---- Input ------------------------------------------------------------------------------
@@ -196,10 +210,14 @@ void update() {
   // Check boxes change on release; a changed value plays the toggle sound.
   int spin = valueOf(kIdSpin), sound = valueOf(kIdSound);
   demo.sound = sound == 1;
-  if (spin != demo.lastSpin || sound != demo.lastSound)
+  int night = valueOf(kIdNight);
+  if (spin != demo.lastSpin || sound != demo.lastSound || night != demo.lastNight)
     vskMMPlaySound(demo.toggle, 0);
+  if (night != demo.lastNight)
+    useScheme(night == 1 ? kNight : kDay);
   demo.lastSpin = spin;
   demo.lastSound = sound;
+  demo.lastNight = night;
   if (demo.net.takeArrival())
     play(demo.join);
 }
@@ -247,6 +265,9 @@ void draw(vskHandle back) {
   vskTextOut(back, demo.smallFont, 8, kHeight - 18, status.c_str(), rgba(220, 230, 255), 0);
   vskTextOut(back, demo.smallFont, 16, 58, demo.net.status().c_str(), rgba(140, 220, 170), 0);
 
+  // The card the controls sit on, in the scheme's face colour, with a title strip.
+  vskFillRect(back, kPanel[0] - 6, kPanel[1] - 6, kPanel[2] + 6, kPanel[3] + 6, scheme->face);
+  vskFillRect(back, kPanel[0] - 6, kPanel[1] - 6, kPanel[2] + 6, kPanel[1] + 22, scheme->highlight);
   vskUiDisplay(back, 0, 0);
   vskTextOut(back, demo.smallFont, kPanel[0], kPanel[1] - 3, "Controls", rgba(255, 255, 255), 0);
 }
@@ -313,6 +334,7 @@ int main(int argc, char** argv) {
   SDL_SetWindowTitle(static_cast<SDL_Window*>(vskWindow()), "Vessik demo");
   harness->setWindow(static_cast<SDL_Window*>(vskWindow()));
   loadData();
+  useScheme(kDay);
   createControls((settings.ticked & VSK_DLG_SOUND_FX) != 0);
   vskSetKeyEvent(onKey);
   vskSetMouseEvent(onMouse);
