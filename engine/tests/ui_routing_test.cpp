@@ -52,6 +52,9 @@ TEST_F(UiRouting, PressIsRelativeToTheControlAndTheDialog) {
   EXPECT_TRUE(p->Capture());
   EXPECT_TRUE(p->Focus());
   EXPECT_EQ(routing().focused, p);
+  // The hit test by point takes dialog-relative coordinates.
+  EXPECT_EQ(vskUiGetControlXY(5, 5, 0), int32_t(p->handle()));
+  EXPECT_EQ(vskUiGetControlXY(105, 55, 0), -1);
 }
 
 TEST_F(UiRouting, DragOutAndReleaseStillReachesTheCapturedControl) {
