@@ -57,7 +57,8 @@ bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
     return false;
   bool ok = b->SetSize(static_cast<uint16_t>(argb->w), static_cast<uint16_t>(argb->h));
   if (ok && SDL_LockSurface(argb) == 0) {
-    for (int y = 0; y < argb->h; ++y) {
+    // A picture with no width has no rows to copy (and no memory behind either pointer).
+    for (int y = 0; argb->w > 0 && y < argb->h; ++y) {
       const auto* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
       std::memcpy(b->GetLine(static_cast<uint16_t>(y)), src, static_cast<size_t>(argb->w) * 4);
     }

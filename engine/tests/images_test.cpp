@@ -234,6 +234,22 @@ TEST_F(Images, PlatformBitmapOfAnyFormat) {
   EXPECT_EQ(vskGetPixelA(b, 0, 0), 7u);
 }
 
+// A bitmap with no width (a picture file may state one) has no pixel memory at all: it loads
+// as an empty picture of its height without touching any.
+TEST_F(Images, PlatformBitmapWithNoWidthLoadsEmpty) {
+  for (auto create : {vskCreateSolidBuffer, vskCreateRowsBuffer}) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 0, 5, 32, SDL_PIXELFORMAT_ARGB8888);
+    ASSERT_NE(s, nullptr);
+    Owned b(create(2, 2));
+    EXPECT_EQ(vskLoadFromBitmap(b, s), 1);
+    SDL_FreeSurface(s);
+    int32_t size[2];
+    vskGetBufferSize(b, size);
+    EXPECT_EQ(size[0], 0);
+    EXPECT_EQ(size[1], 5);
+  }
+}
+
 // A one-bit bitmap of 16385 x 16384 takes 32 MiB; as a buffer it would take over 1 GiB. It is
 // refused before any 32-bit copy of it is made.
 TEST_F(Images, PlatformBitmapLargerThanABufferIsRefusedUnconverted) {
