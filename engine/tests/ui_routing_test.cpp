@@ -241,6 +241,18 @@ TEST_F(UiRouting, UnknownControlsFailWithoutChanges) {
   vskDeleteObject(buffer);
 }
 
+TEST_F(UiRouting, NegativeSizesMakeEmptyBuffers) {
+  vskHandle c = make(VSK_UI_BUTTON, "x", 0, 0, -1, -20);
+  ASSERT_NE(c, 0u);
+  int32_t size[2] = {9, 9};
+  vskGetBufferSize(control(c)->Buffer(), size);
+  EXPECT_EQ(size[0], 0);
+  EXPECT_EQ(size[1], 0);
+  vskHandle target = vskCreateSolidBuffer(50, 50);
+  vskUiDisplay(target, 0, 0); // draws nothing, touches nothing outside the buffers
+  vskDeleteObject(target);
+}
+
 TEST_F(UiRouting, SetPositionKeepsWhatTheMaskSays) {
   vskHandle c = make(4, "", 1, 2, 30, 40);
   int32_t r[4];

@@ -42,7 +42,9 @@ void TCustomUi::freeBuffer() {
 
 void TCustomUi::UpdateBuffer() {
   freeBuffer();
-  FBuff = TVskRowsBuffer(vskCreateRowsBuffer(FWidth & 0xFFFF, FHeight & 0xFFFF));
+  // Sizes count as 16 bits; a negative size is no size (not a 65535-pixel buffer).
+  auto side = [](int32_t size) { return size < 0 ? 0 : size & 0xFFFF; };
+  FBuff = TVskRowsBuffer(vskCreateRowsBuffer(side(FWidth), side(FHeight)));
   vskSetAlpha(FBuff, 0);
   if (TvskObject* b = lookUp(FBuff))
     b->fOwner = this;

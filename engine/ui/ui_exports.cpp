@@ -173,17 +173,22 @@ VSK_API vskHandle vskCreateUiControl(int32_t kind, int32_t id, const char* text,
       setLastError(kErrorKind);
       return 0;
     }
-    c->SetText(text ? text : "");
-    c->SetID(id);
-    if (!(keepMask & 1))
-      c->SetLeft(left);
-    if (!(keepMask & 2))
-      c->SetTop(top);
-    if (!(keepMask & 4))
-      c->SetWidth(width);
-    if (!(keepMask & 8))
-      c->SetHeight(height);
-    c->SetVisible(visible & 1);
+    try {
+      c->SetText(text ? text : "");
+      c->SetID(id);
+      if (!(keepMask & 1))
+        c->SetLeft(left);
+      if (!(keepMask & 2))
+        c->SetTop(top);
+      if (!(keepMask & 4))
+        c->SetWidth(width);
+      if (!(keepMask & 8))
+        c->SetHeight(height);
+      c->SetVisible(visible & 1);
+    } catch (...) {
+      delete c; // no half-made control stays in the list
+      throw;
+    }
     return c->handle();
   });
 }
