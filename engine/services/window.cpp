@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* kTitle = "vsk window";
 constexpr const char* kWindowClass = "#32770";
+constexpr int kLargestWindow = 16384;
 
 std::unique_ptr<GameWindow>& theWindow() {
   static std::unique_ptr<GameWindow> window;
@@ -198,8 +199,10 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   // A quit request left over from an earlier window (a dialog closed before this one opened)
   // is not meant for this window.
   SDL_FlushEvent(SDL_QUIT);
+  // SDL makes no window beyond kLargestWindow a side; a larger one is cut to it, as the
+  // desktop cuts a window larger than the screen, rather than failing.
   auto clientSize = [&](int32_t size) {
-    return int(std::clamp<int64_t>(mode.doubleSize ? int64_t(size) * 2 : size, 1, 1 << 20));
+    return int(std::clamp<int64_t>(mode.doubleSize ? int64_t(size) * 2 : size, 1, kLargestWindow));
   };
   int clientWidth = clientSize(width);
   int clientHeight = clientSize(height);

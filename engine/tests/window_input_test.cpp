@@ -463,6 +463,32 @@ TEST_F(WindowTest, SizesWithoutABackBufferStillGiveAWindow) {
   }
 }
 
+TEST_F(WindowTest, OversizedWindowsAreCutToTheLargestWindowThereIs) {
+  struct SizeCase {
+    int32_t w, h;
+    uint32_t flags;
+    int clientW, clientH;
+  };
+  const SizeCase cases[] = {{20000, 100, 1, 16384, 100}, {100, 20000, 0, 100, 16384}, {8200, 50, 1 + 4, 16384, 100}};
+  for (const SizeCase& c : cases) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    SDL_Window* window = open(c.w, c.h, c.flags);
+    ASSERT_NE(window, nullptr);
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window, &w, &h);
+    EXPECT_EQ(w, c.clientW);
+    EXPECT_EQ(h, c.clientH);
+    int32_t size[2] = {};
+    ASSERT_EQ(vskGetBufferSize(vskWindowBuffer(), size), VSK_TRUE); // the buffer keeps the size asked for
+    EXPECT_EQ(size[0], c.w);
+    EXPECT_EQ(size[1], c.h);
+    button(SDL_BUTTON_LEFT, true, 16000, 90);
+    vskFlipWindow();
+    ASSERT_EQ(gRec.mice.size(), 1u);
+    EXPECT_EQ(gRec.mice[0].x, c.flags & 4 ? 8000 : 16000);
+  }
+}
+
 TEST_F(WindowTest, TheAboutKeysOpenTheAboutBox) {
   static void* aboutWindow = nullptr;
   vsk::uiForward().about = [](void* window) { aboutWindow = window; };
