@@ -357,6 +357,22 @@ TEST_F(WindowTest, MovesUpdateThePositionAndItsOffsets) {
   EXPECT_EQ(vskMouseOffsetY(), 0);
 }
 
+TEST_F(WindowTest, WithoutCallbacksInputIsStillRecordedAndPassedOn) {
+  open(200, 100, 1);
+  vskSetKeyEvent(nullptr);
+  vskSetMouseEvent(nullptr);
+  key(SDL_SCANCODE_X, true);
+  key(SDL_SCANCODE_X, false);
+  motion(7, 8);
+  button(SDL_BUTTON_LEFT, true, 9, 10);
+  vskProcessMessages();
+  EXPECT_TRUE(gRec.keys.empty() && gRec.mice.empty());
+  EXPECT_EQ(vskGetKey(), 0x58u);
+  EXPECT_EQ(vskMouseX(), 9);
+  EXPECT_EQ(vskMouseY(), 10);
+  EXPECT_EQ(gRec.ui, (std::vector<std::string>{"key 88", "move 7 8", "down 9 10"}));
+}
+
 TEST_F(WindowTest, TheWheelScrollsTheControlsOnly) {
   open(200, 100, 1);
   wheel(1);
