@@ -3,6 +3,7 @@
 
 #include <emmintrin.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstring>
 
@@ -14,6 +15,9 @@ namespace vsk::fast {
 namespace {
 
 constexpr int kMaxRun = 65535;
+// Opaque stretches at least this long get a copy run of their own; shorter ones join the mixed
+// run around them (a sprite row's soft edges and narrow middle: one run instead of three).
+constexpr int kLongOpaque = 32;
 
 enum class Opacity { transparent, opaque, translucent };
 
@@ -69,8 +73,9 @@ bool readRun(const uint8_t* code, size_t size, size_t& pos, Run& run) {
 inline __m128i load4(const void* p) { return _mm_loadu_si128(static_cast<const __m128i*>(p)); }
 inline void store4(void* p, __m128i v) { _mm_storeu_si128(static_cast<__m128i*>(p), v); }
 
-// Four translucent pixels: (a * s + (255 - a) * d) >> 8 in 16-bit lanes, destination alpha kept,
-// and the whole destination pixel where the stored one is transparent padding.
+// Four pixels of a mixed run: (a * s + (255 - a) * d) >> 8 in 16-bit lanes with the destination
+// alpha kept, the stored pixel itself where it is opaque, and the whole destination pixel where
+// the stored one is transparent padding.
 inline __m128i blendFour(__m128i s, __m128i d) {
     const __m128i zero = _mm_setzero_si128();
     const __m128i k255 = _mm_set1_epi16(255);
@@ -84,7 +89,9 @@ inline __m128i blendFour(__m128i s, __m128i d) {
                                _mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), _mm_sub_epi16(k255, aHi)));
     __m128i mixed = _mm_packus_epi16(_mm_srli_epi16(lo, 8), _mm_srli_epi16(hi, 8));
     __m128i keep = _mm_or_si128(_mm_cmpeq_epi32(a32, zero), alphaMask);
-    return _mm_or_si128(_mm_andnot_si128(keep, mixed), _mm_and_si128(keep, d));
+    __m128i blended = _mm_or_si128(_mm_andnot_si128(keep, mixed), _mm_and_si128(keep, d));
+    __m128i opaque = _mm_cmpeq_epi32(a32, _mm_set1_epi32(255));
+    return _mm_or_si128(_mm_andnot_si128(opaque, blended), _mm_and_si128(opaque, s));
 }
 
 // Runs are mostly short (sprite edges), so they are moved inline rather than through calls.
@@ -111,12 +118,12 @@ struct Sse2Runs {
     }
 
     // Whole four-pixel steps, the last one reaching into the run's padding where the target row
-    // has room; translucent runs hold alpha 1..254 only, their padding alpha 0.
+    // has room; mixed runs hold alpha 1..255, their padding alpha 0.
     void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) const {
         int i = 0;
         for (; i < n; i += 4) {
             if (dstRoom - i < 4 || storedRoom - i < 4) {
-                for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+                for (; i < n; ++i) dst[i] = drawStoredPixel(loadStored(pixels + 4 * i), dst[i]);
                 return;
             }
             store4(dst + i, blendFour(load4(pixels + 4 * i), load4(dst + i)));
@@ -137,11 +144,28 @@ std::vector<uint8_t> encodeRow(const uint32_t* pixels, int width) {
     std::vector<uint8_t> code;
     if (width <= 0 || pixels == nullptr) return code;
     code.reserve(static_cast<size_t>(width) * 4 + 16);
+    // opaqueAhead[i]: how many opaque pixels start at i.
+    std::vector<int> opaqueAhead(static_cast<size_t>(width) + 1, 0);
+    for (int i = width - 1; i >= 0; --i)
+        opaqueAhead[i] = opacityOf(pixels[i]) == Opacity::opaque ? opaqueAhead[i + 1] + 1 : 0;
+    auto longOpaqueAt = [&](int i) { return opaqueAhead[i] >= kLongOpaque; };
     int x = 0;
     while (x < width) {
         Opacity o = opacityOf(pixels[x]);
         int n = 1;
-        while (x + n < width && n < kMaxRun && opacityOf(pixels[x + n]) == o) ++n;
+        if (o == Opacity::transparent) {
+            while (x + n < width && n < kMaxRun && opacityOf(pixels[x + n]) == o) ++n;
+        } else if (longOpaqueAt(x)) {
+            o = Opacity::opaque;
+            n = std::min(opaqueAhead[x], kMaxRun);
+        } else {
+            // Up to the next transparent pixel or long opaque stretch: mixed if any is translucent.
+            while (x + n < width && n < kMaxRun && opacityOf(pixels[x + n]) != Opacity::transparent &&
+                   !longOpaqueAt(x + n)) {
+                if (opacityOf(pixels[x + n]) == Opacity::translucent) o = Opacity::translucent;
+                ++n;
+            }
+        }
         uint8_t kind = kindFor(o, n);
         code.push_back(kind);
         code.push_back(static_cast<uint8_t>(n & 0xFF));

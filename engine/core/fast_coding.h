@@ -8,16 +8,20 @@
 //   kind 2  count u16 (>255)    transparent
 //   kind 3  count u8, pixels    opaque (alpha 255): copied as they are, alpha included
 //   kind 4  count u16 (>255)    opaque
-//   kind 5  count u8, pixels    translucent (alpha 1..254): blended like a buffer draw,
-//   kind 6  count u16 (>255)    destination alpha kept
+//   kind 5  count u8, pixels    mixed (alpha 1..255, at least one below 255): each pixel drawn
+//   kind 6  count u16 (>255)    by the rule, translucent ones blended like a buffer draw with
+//                               the destination alpha kept, opaque ones copied with their alpha
 //
-// Translucent runs store their pixels padded with transparent zero pixels to a multiple of 8,
-// so the decoder can blend them in whole eight-pixel steps (a padding pixel leaves the target
-// as it is).
+// Transparent stretches are one run each, and so are opaque stretches of 32 pixels or more; the
+// pixels between them make one run, kind 3/4 when all are opaque and kind 5/6 when any is
+// translucent, so a small sprite's row with soft edges codes as skip, mixed, skip. Runs longer
+// than 65535 pixels are split. Mixed runs store their pixels padded with transparent zero
+// pixels to a multiple of 8, so the decoder can draw them in whole eight-pixel steps (a padding
+// pixel leaves the target as it is).
 //
-// Runs are maximal, never cross the row's end and never have a count of 0; a run longer than
-// 65535 pixels is split. Drawing a coded row therefore gives the same b, g, r as a blended draw
-// of the source row; only opaque pixels also take their own alpha byte.
+// Runs never cross the row's end and never have a count of 0. Drawing a coded row therefore
+// gives the same b, g, r as a blended draw of the source row; only opaque pixels also take their
+// own alpha byte.
 #pragma once
 
 #include <cstddef>

@@ -1,4 +1,4 @@
-// The fast row decoder built for AVX2: opaque runs in 32-byte moves, translucent runs blended
+// The fast row decoder built for AVX2: opaque runs in 32-byte moves, mixed runs drawn
 // eight pixels a step with the same biased pmaddubsw arithmetic as the pixel kernels.
 #include <immintrin.h>
 
@@ -21,8 +21,9 @@ struct Avx2Runs {
     const __m256i pick = _mm256_setr_epi8(3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15,
                                           3, 3, 3, 3, 7, 7, 7, 7, 11, 11, 11, 11, 15, 15, 15, 15);
 
-    // (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels; destination alpha kept, and the
-    // whole destination pixel where the stored one is transparent padding.
+    // (a * s + (255 - a) * d) >> 8 for b, g, r of eight pixels with the destination alpha kept,
+    // the stored pixel itself where it is opaque, and the whole destination pixel where the
+    // stored one is transparent padding.
     __m256i blendEight(__m256i s, __m256i d) const {
         __m256i a = _mm256_shuffle_epi8(s, pick);
         __m256i inv = _mm256_xor_si256(a, ones);
@@ -31,8 +32,10 @@ struct Avx2Runs {
         __m256i hi = _mm256_maddubs_epi16(_mm256_unpackhi_epi8(a, inv), _mm256_unpackhi_epi8(p, q));
         lo = _mm256_srli_epi16(_mm256_add_epi16(lo, bias), 8);
         hi = _mm256_srli_epi16(_mm256_add_epi16(hi, bias), 8);
-        __m256i padding = _mm256_cmpeq_epi32(_mm256_and_si256(s, alphaMask), _mm256_setzero_si256());
-        return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, _mm256_or_si256(padding, alphaMask));
+        __m256i alpha = _mm256_and_si256(s, alphaMask);
+        __m256i padding = _mm256_cmpeq_epi32(alpha, _mm256_setzero_si256());
+        __m256i blended = _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, _mm256_or_si256(padding, alphaMask));
+        return _mm256_blendv_epi8(blended, s, _mm256_cmpeq_epi32(alpha, alphaMask));
     }
 
     // Overlapping moves: every pixel is written with its own stored value, some twice.
@@ -58,15 +61,20 @@ struct Avx2Runs {
 
     // Whole eight-pixel steps, the last one reaching into the run's padding, whose transparent
     // pixels write back the target's own values; only where the target row ends too soon for
-    // that, the last pixels go one by one.
+    // that, the last pixels go one by one. Eight opaque pixels are stored without reading the
+    // target (the long opaque middles of sprite rows).
     void blend(uint32_t* dst, const uint8_t* pixels, int n, long dstRoom, long storedRoom) const {
         int i = 0;
         for (; i < n; i += 8) {
             if (dstRoom - i < 8 || storedRoom - i < 8) {
-                for (; i < n; ++i) dst[i] = blendStoredPixel(loadStored(pixels + 4 * i), dst[i]);
+                for (; i < n; ++i) dst[i] = drawStoredPixel(loadStored(pixels + 4 * i), dst[i]);
                 return;
             }
-            store8(dst + i, blendEight(load8(pixels + 4 * i), load8(dst + i)));
+            __m256i s = load8(pixels + 4 * i);
+            if (_mm256_testc_si256(s, alphaMask))
+                store8(dst + i, s);
+            else
+                store8(dst + i, blendEight(s, load8(dst + i)));
         }
     }
 };

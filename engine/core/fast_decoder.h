@@ -19,17 +19,19 @@ inline uint32_t loadStored(const uint8_t* p) {
     return v;
 }
 
-// The blend of one translucent pixel, two channels a multiply: every product sum is below 2^16,
-// so the channels cannot carry into each other. Destination alpha kept.
-inline uint32_t blendStoredPixel(uint32_t s, uint32_t d) {
+// One pixel of a mixed run: opaque ones as they are; translucent ones blended two channels a
+// multiply (every product sum is below 2^16, so the channels cannot carry into each other),
+// destination alpha kept.
+inline uint32_t drawStoredPixel(uint32_t s, uint32_t d) {
     uint32_t a = s >> 24, na = 255 - a;
+    if (a == 255) return s;
     uint32_t rb = (((s & 0x00FF00FFu) * a + (d & 0x00FF00FFu) * na) >> 8) & 0x00FF00FFu;
     uint32_t g = (((s & 0x0000FF00u) * a + (d & 0x0000FF00u) * na) >> 8) & 0x0000FF00u;
     return (d & 0xFF000000u) | rb | g;
 }
 
 // Walks the runs of one coded row. A Runs object supplies copy(dst, bytes, n) for opaque runs and
-// blend(dst, bytes, n, dstRoom, storedRoom) for translucent ones, where dstRoom pixels of the
+// blend(dst, bytes, n, dstRoom, storedRoom) for mixed ones, where dstRoom pixels of the
 // target row from dst and storedRoom stored pixels from bytes (the run and its padding) may be
 // read. Stored bytes are not 4-byte aligned.
 template <typename Runs>
@@ -42,7 +44,7 @@ inline void decodeRow(const Runs& runs, const uint8_t* code, size_t size, uint32
     while (pos < width && end - p >= 2) {
         long count = p[1];
         const uint8_t* pixels = p + 2;
-        bool translucent = false;
+        bool mixed = false;
         switch (p[0]) {
             case kSkipShort:
                 p += 2;
@@ -60,15 +62,15 @@ inline void decodeRow(const Runs& runs, const uint8_t* code, size_t size, uint32
                 if (end - p < 3) return;
                 count |= long{p[2]} << 8;
                 ++pixels;
-                translucent = p[0] == kBlendLong;
+                mixed = p[0] == kBlendLong;
                 break;
             case kBlendShort:
-                translucent = true;
+                mixed = true;
                 break;
             default:
                 return;
         }
-        long stored = translucent ? (count + 7) & ~7L : count;
+        long stored = mixed ? (count + 7) & ~7L : count;
         if (end - pixels < stored * 4) return;
         p = pixels + stored * 4;
         long lo = pos, hi = pos + count;
@@ -82,7 +84,7 @@ inline void decodeRow(const Runs& runs, const uint8_t* code, size_t size, uint32
             }
             if (lo >= hi) continue;
         }
-        if (translucent)
+        if (mixed)
             runs.blend(dstRow + lo, pixels, static_cast<int>(hi - lo), width - lo, stored);
         else
             runs.copy(dstRow + lo, pixels, static_cast<int>(hi - lo));

@@ -47,14 +47,15 @@ TEST(FastCoding, ByteLayouts) {
     for (const Case& c : cases) {
         EXPECT_EQ(fast::encodeRow(c.row.data(), static_cast<int>(c.row.size())), c.expected) << c.what;
     }
-    // Each alpha class gets its own run; stored pixels keep all four bytes; translucent ones are
-    // padded with zero pixels to a multiple of 8.
-    std::vector<uint32_t> row = {kOpaque, kHalf, 0x01000000u, kTransparent};
-    std::vector<uint8_t> expected = bytesOf({3, 1}, {kOpaque});
-    std::vector<uint8_t> blended = bytesOf({5, 2}, concat({{1, kHalf}, {1, 0x01000000u}, {6, 0}}));
-    expected.insert(expected.end(), blended.begin(), blended.end());
+    // Transparent pixels are skipped; the others make one run, mixed when any is translucent.
+    // Stored pixels keep all four bytes; mixed runs are padded with zero pixels to a multiple of 8.
+    std::vector<uint32_t> row = {kOpaque, kOpaque, kTransparent, kOpaque, kHalf, 0x01000000u, kTransparent};
+    std::vector<uint8_t> expected = bytesOf({3, 2}, {kOpaque, kOpaque});
     expected.insert(expected.end(), {1, 1});
-    EXPECT_EQ(fast::encodeRow(row.data(), 4), expected);
+    std::vector<uint8_t> mixed = bytesOf({5, 3}, concat({{1, kOpaque}, {1, kHalf}, {1, 0x01000000u}, {5, 0}}));
+    expected.insert(expected.end(), mixed.begin(), mixed.end());
+    expected.insert(expected.end(), {1, 1});
+    EXPECT_EQ(fast::encodeRow(row.data(), 7), expected);
 }
 
 TEST(FastCoding, RunsLongerThanTheCountFieldAreSplit) {
