@@ -61,8 +61,9 @@ void deleteBackBuffer(vskHandle handle) {
 // display connection opened right after the previous window's closed fails now and then.
 // Unless that driver was asked for, such a start is undone and tried again.
 bool initVideo() {
-  const char* asked = SDL_GetHint(SDL_HINT_VIDEODRIVER);
-  bool mayRetry = !(asked && *asked) && !SDL_WasInit(SDL_INIT_VIDEO);
+  auto named = [](const char* value) { return value && *value; };
+  bool displayNamed = named(std::getenv("DISPLAY")) || named(std::getenv("WAYLAND_DISPLAY"));
+  bool mayRetry = displayNamed && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER)) && !SDL_WasInit(SDL_INIT_VIDEO);
   for (int attempt = 0; attempt < 10; ++attempt) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
       return false;
