@@ -262,6 +262,21 @@ TEST(Version, AboutBoxWithoutADisplayGoesToStandardError) {
   EXPECT_EQ(printed.find('\r'), std::string::npos);
 }
 
+// What the started program writes to the file, once a whole line is there: the program runs on
+// its own, and on a busy machine it may take a while to start.
+std::string lineWrittenTo(const std::filesystem::path& file) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  while (std::chrono::steady_clock::now() < deadline) {
+    std::ifstream in(file);
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    if (!text.empty() && text.back() == '\n')
+      break;
+    SDL_Delay(10);
+  }
+  return text;
+}
+
 TEST(Version, HelpStartsXdgOpenWithThePageAsOneArgumentAndNoShell) {
   namespace fs = std::filesystem;
   fs::path dir = fs::temp_directory_path() / ("vsk-xdg-" + std::to_string(getpid()));
@@ -277,22 +292,12 @@ TEST(Version, HelpStartsXdgOpenWithThePageAsOneArgumentAndNoShell) {
   std::string page = "https://example.org/?a=1;touch " + marker.string() + " $(id)";
   setenv("VSK_MAKER_PAGE", page.c_str(), 1);
   ASSERT_TRUE(openMakerPage());
-  for (int i = 0; i < 200 && !fs::exists(log); ++i)
-    SDL_Delay(10);
-  SDL_Delay(50);
-  std::ifstream in(log);
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(text, "[" + page + "]\n");
+  EXPECT_EQ(lineWrittenTo(log), "[" + page + "]\n");
   EXPECT_FALSE(fs::exists(marker));
   setenv("VSK_MAKER_PAGE", "file:///etc/passwd", 1); // not a web page: the built-in one
   fs::remove(log);
   ASSERT_TRUE(openMakerPage());
-  for (int i = 0; i < 200 && !fs::exists(log); ++i)
-    SDL_Delay(10);
-  SDL_Delay(50);
-  std::ifstream again(log);
-  std::string second((std::istreambuf_iterator<char>(again)), std::istreambuf_iterator<char>());
-  EXPECT_EQ(second, std::string("[") + kMakerPage + "]\n");
+  EXPECT_EQ(lineWrittenTo(log), std::string("[") + kMakerPage + "]\n");
   setenv("PATH", oldPath.c_str(), 1);
   unsetenv("VSK_MAKER_PAGE");
   fs::remove_all(dir);
