@@ -31,13 +31,24 @@ bool fitsABuffer(const std::filesystem::path& file) {
   return kit::withinImageLimits(kit::statedImageSize(file), 0xFFFF, int64_t(kMaxBufferPixels));
 }
 
+// GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
+// every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
+bool isGimpFile(const std::filesystem::path& file) {
+  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
+  if (!rw)
+    return false;
+  bool xcf = IMG_isXCF(rw) != 0;
+  SDL_RWclose(rw);
+  return xcf;
+}
+
 } // namespace
 
 SDL_Surface* loadImageFile(std::string_view fileName) {
   if (fileName.empty())
     return nullptr;
   std::filesystem::path file = hostFileName(fileName);
-  if (!fitsABuffer(file))
+  if (!fitsABuffer(file) || isGimpFile(file))
     return nullptr;
   return IMG_Load(file.c_str());
 }

@@ -205,6 +205,25 @@ TEST_F(Images, HugeStatedSizesAreRefusedBeforeDecoding) {
   EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "no picture of the claimed size was made";
 }
 
+// GIMP's working files are no format a program ships, and the decoder trusts the sizes inside
+// them: this damaged one of 98 bytes made it fill gigabytes (or write through a null pointer
+// where the memory was not to be had). They are refused unread.
+TEST_F(Images, GimpFilesAreRefused) {
+  static const char xcf[] =
+      "\x67\x69\x6d\x70\x20\x78\x63\x66\x20\x49\x48\x44\x52\x00\x00\x00\x05\x00\x00\x00\x03\xff\x00\x00"
+      "\x00\x00\x00\x00\x00\x01\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a"
+      "\x5a\x5a\x5a\x7a\x00\x00\x60\xa0\x00\x00\x18\x8c\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a"
+      "\x32\x5a\x5a\x5a\x5a\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+      "\xff\x7e";
+  std::ofstream(path("damaged.xcf"), std::ios::binary).write(xcf, sizeof xcf - 1);
+  Owned b(vskCreateRowsBuffer(2, 2));
+  paint(b, marker);
+  long before = peakResidentKb();
+  EXPECT_EQ(vskLoadFromImageFile(b, path("damaged.xcf").c_str()), 0);
+  EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+  EXPECT_LT(peakResidentKb() - before, 256 * 1024);
+}
+
 TEST_F(Images, PlatformBitmapOfAnyFormat) {
   SDL_Surface* s = rgbPicture();
   Owned b(vskCreateRowsBuffer(100, 100));
