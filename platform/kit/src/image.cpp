@@ -34,6 +34,13 @@ SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
     SDL_SetError("the picture is larger than a program can hold");
     return nullptr;
   }
+  // GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
+  // every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
+  if (IMG_isXCF(rw)) {
+    SDL_RWclose(rw);
+    SDL_SetError("GIMP working files are not read");
+    return nullptr;
+  }
   return typeHint ? IMG_LoadTyped_RW(rw, 1, typeHint) : IMG_Load_RW(rw, 1);
 }
 

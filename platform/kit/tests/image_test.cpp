@@ -152,6 +152,23 @@ TEST_F(ImageTest, StatedSizesAreReadWithoutDecoding) {
   EXPECT_FALSE(kit::statedImageSize(dir_ / "missing.png"));
 }
 
+// GIMP's working files are no format a program ships, and the decoder trusts the sizes inside
+// them: this damaged one of 98 bytes made it fill gigabytes (or write through a null pointer
+// where the memory was not to be had). They are refused unread.
+TEST_F(ImageTest, GimpFilesAreRefused) {
+  static const char xcf[] =
+      "\x67\x69\x6d\x70\x20\x78\x63\x66\x20\x49\x48\x44\x52\x00\x00\x00\x05\x00\x00\x00\x03\xff\x00\x00"
+      "\x00\x00\x00\x00\x00\x01\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a"
+      "\x5a\x5a\x5a\x7a\x00\x00\x60\xa0\x00\x00\x18\x8c\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a\x5a"
+      "\x32\x5a\x5a\x5a\x5a\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff\xff"
+      "\xff\x7e";
+  EXPECT_TRUE(kit::loadImageFromMemory(xcf, sizeof xcf - 1).empty());
+  EXPECT_NE(kit::lastImageError().find("GIMP"), std::string::npos) << kit::lastImageError();
+  const fs::path file = dir_ / "damaged.xcf";
+  std::ofstream(file, std::ios::binary).write(xcf, sizeof xcf - 1);
+  EXPECT_TRUE(kit::loadImage(file).empty());
+}
+
 TEST_F(ImageTest, APictureClaimingMoreThanCanBeHeldIsRefusedBeforeDecoding) {
   const std::string huge = pngHeaderClaiming(65535, 65535);
   const fs::path file = dir_ / "huge.png";
