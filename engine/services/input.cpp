@@ -59,8 +59,6 @@ void handleKeyDown(int vk, bool repeated) {
   }
   if (auto keyDown = uiForward().keyDown)
     keyDown(vk);
-  if (uint8_t typed = keyCharacter(vk))
-    handleCharacter(typed);
 }
 
 void handleKeyUp(int vk) {

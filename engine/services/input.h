@@ -30,7 +30,8 @@ uint8_t keyCharacter(int vk);
 // The 8-bit codes of UTF-8 text in the library's code page; '?' for characters it lacks.
 std::string codePageText(std::string_view utf8);
 
-// repeated: the key was down already (auto-repeat).
+// repeated: the key was down already (auto-repeat). The character the key types
+// (keyCharacter) is the window's to pass on afterwards, as a message of its own.
 void handleKeyDown(int vk, bool repeated);
 void handleKeyUp(int vk);
 void handleCharacter(uint8_t code);

@@ -27,6 +27,12 @@ std::unique_ptr<GameWindow>& theWindow() {
   return window;
 }
 
+// Counts the windows made, to tell a window a callback replaced from the one it had.
+uint64_t& windowsMade() {
+  static uint64_t count = 0;
+  return count;
+}
+
 // Marks the back buffer as owned so that hosts cannot delete it under the window. The mark is
 // compared with null only, never followed.
 TvskObject* windowOwnerMark() {
@@ -221,6 +227,7 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   }
   SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, 0);
   theWindow() = std::make_unique<GameWindow>(window, renderer, mode, createBackBuffer(width, height));
+  ++windowsMade();
   SDL_ShowWindow(window);
   return *theWindow();
 }
@@ -237,6 +244,8 @@ void destroyGameWindow() {
 }
 
 namespace {
+
+bool stillOpen(uint64_t madeBefore) { return gameWindow() && windowsMade() == madeBefore; }
 
 bool isAboutKey(const SDL_KeyboardEvent& key) {
   return key.keysym.scancode == SDL_SCANCODE_F1 && (key.keysym.mod & KMOD_CTRL) && (key.keysym.mod & KMOD_SHIFT);
@@ -261,7 +270,12 @@ void handleKeyEvent(GameWindow& window, const SDL_KeyboardEvent& key) {
       uiForward().about(window.sdlWindow());
     return;
   }
+  uint64_t made = windowsMade();
   handleKeyDown(vk, repeated);
+  // What the key types is a message of its own to the window: a window that a callback
+  // destroyed or replaced by now never gets it.
+  if (uint8_t typed = keyCharacter(vk); typed && stillOpen(made))
+    handleCharacter(typed);
 }
 
 void handleMouseAt(GameWindow& window, uint32_t message, int x, int y) {
@@ -298,9 +312,12 @@ void dispatch(GameWindow& window, const SDL_Event& event) {
       handleKeyEvent(window, event.key);
     break;
   case SDL_TEXTINPUT:
-    if (isForWindow(window, event.text.windowID))
+    if (isForWindow(window, event.text.windowID)) {
+      uint64_t made = windowsMade();
       for (char code : codePageText(event.text.text))
-        handleCharacter(uint8_t(code));
+        if (stillOpen(made))
+          handleCharacter(uint8_t(code));
+    }
     break;
   case SDL_MOUSEMOTION:
     if (isForWindow(window, event.motion.windowID))

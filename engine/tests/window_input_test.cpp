@@ -424,7 +424,9 @@ TEST_F(WindowTest, ACallbackMayDestroyTheWindow) {
   vskFlipWindow();
   EXPECT_EQ(vskWindow(), nullptr);
   EXPECT_EQ(gRec.keys.size(), 1u);
-  EXPECT_EQ(gRec.ui, (std::vector<std::string>{"key 13", "char 13"}));
+  // The key's own handling ends; the character it would type was for the window that is gone.
+  EXPECT_EQ(gRec.ui, (std::vector<std::string>{"key 13"}));
+  EXPECT_EQ(vskGetChar(), 0u);
 }
 
 TEST_F(WindowTest, ACallbackMayOpenANewWindow) {
