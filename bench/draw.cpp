@@ -6,7 +6,7 @@
 //          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
 //          sdl_*, pixman_*, memcpy; fast/*/*_keyed draw the two-class picture that SDL's
 //          colour-key blit draws (translucent pixels made opaque), the same work as that blit
-// call/<op>1x1/vsk: what one export costs besides its pixels (256 calls a iteration, all in L1).
+// call/<op>1x1/vsk: what one export costs besides its pixels (256 calls an iteration, all in L1).
 // Run bench/draw_ratios.py <build>/bin/bench_draw for the table of ratios; by hand:
 //   bench_draw --benchmark_min_time=0.05 --benchmark_filter=blend/src256
 #include <SDL.h>
