@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <kit/message_box.h>
+#include <kit/video.h>
 #include <kit/vkeys.h>
 
 #include <algorithm>
@@ -420,7 +421,7 @@ VSK_API vskBool32 vskGamePrepareDlg(void* settings) {
       return VSK_FALSE;
     bool startedVideo = false;
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
-      if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
+      if (!kit::initVideo())
         return VSK_FALSE;
       startedVideo = true;
     }

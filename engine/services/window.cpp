@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <mutex>
 
 #include <kit/message_box.h>
+#include <kit/video.h>
 #include <kit/vkeys.h>
 
 #include "core/buffer.h"
@@ -61,25 +61,6 @@ void deleteBackBuffer(vskHandle handle) {
   kit::showMessage("", text, kit::MessageKind::Error);
   // A window that cannot be made is a failed start, not a clean end.
   std::exit(EXIT_FAILURE);
-}
-
-// SDL settles for its invisible offscreen driver when it cannot reach the display, and a
-// display connection opened right after the previous window's closed fails now and then.
-// Unless that driver was asked for, such a start is undone and tried again.
-bool initVideo() {
-  auto named = [](const char* value) { return value && *value; };
-  bool displayNamed = named(std::getenv("DISPLAY")) || named(std::getenv("WAYLAND_DISPLAY"));
-  bool mayRetry = displayNamed && !named(SDL_GetHint(SDL_HINT_VIDEODRIVER)) && !SDL_WasInit(SDL_INIT_VIDEO);
-  for (int attempt = 0; attempt < 10; ++attempt) {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
-      return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    if (!mayRetry || !driver || std::strcmp(driver, "offscreen") != 0)
-      return true;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    SDL_Delay(attempt);
-  }
-  return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
 }
 
 Uint32 sdlFlagsFor(const WindowMode& mode) {
@@ -201,7 +182,7 @@ GameWindow* gameWindow() { return theWindow().get(); }
 GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   destroyGameWindow();
   WindowMode mode = normaliseMode(flags);
-  if (!initVideo())
+  if (!kit::initVideo())
     failCreation();
   // A quit request left over from an earlier window (a dialog closed before this one opened)
   // is not meant for this window.

@@ -1,6 +1,7 @@
 #include <kit/app.h>
 
 #include <kit/message_box.h>
+#include <kit/video.h>
 
 #include <SDL.h>
 
@@ -19,7 +20,7 @@ App::App(int argc, const char* const* argv, AppOptions options) : options_(std::
     return;
   }
   if (options_.window.opengl) useOpenGL();
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0) {
+  if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !initVideo()) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();
     std::fprintf(stderr, "%s\n", error_.c_str());
     return;

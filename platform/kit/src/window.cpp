@@ -1,6 +1,7 @@
 #include <kit/window.h>
 
 #include <kit/harness.h>
+#include <kit/video.h>
 
 #include <SDL.h>
 
@@ -13,7 +14,7 @@ bool Window::open(const WindowOptions& options) {
   options_ = options;
   if (!SDL_WasInit(SDL_INIT_VIDEO)) {
     if (options.opengl) useOpenGL();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    if (!initVideo()) return false;
     initedVideo_ = true;
   }
   Uint32 flags = 0;

@@ -1,0 +1,12 @@
+#pragma once
+// Starting SDL's video subsystem.
+
+namespace kit {
+
+// Like SDL_InitSubSystem(SDL_INIT_VIDEO), true on success. Reopening the display connection
+// right after another window closed fails now and then, and SDL then falls back silently to
+// its invisible offscreen driver; when a display is named and no driver was asked for, such a
+// start is retried.
+bool initVideo();
+
+} // namespace kit
