@@ -44,31 +44,25 @@ inline void decodeRow(const Runs& runs, const uint8_t* code, size_t size, uint32
     while (pos < width && end - p >= 2) {
         long count = p[1];
         const uint8_t* pixels = p + 2;
-        bool mixed = false;
-        switch (p[0]) {
-            case kSkipShort:
-                p += 2;
+        const uint8_t kind = p[0];
+        // Tests in the order sprite rows need them (skip, mixed or copy, skip), not a jump
+        // table: each branch follows the row's own pattern and is well predicted.
+        if (kind == kSkipShort) {
+            p += 2;
+            pos += count;
+            continue;
+        }
+        bool mixed = kind == kBlendShort;
+        if (kind != kCopyShort && !mixed) {
+            if (kind < kSkipLong || kind > kBlendLong || end - p < 3) return;
+            count |= long{p[2]} << 8;
+            if (kind == kSkipLong) {
                 pos += count;
-                continue;
-            case kSkipLong:
-                if (end - p < 3) return;
-                pos += count | (long{p[2]} << 8);
                 p += 3;
                 continue;
-            case kCopyShort:
-                break;
-            case kCopyLong:
-            case kBlendLong:
-                if (end - p < 3) return;
-                count |= long{p[2]} << 8;
-                ++pixels;
-                mixed = p[0] == kBlendLong;
-                break;
-            case kBlendShort:
-                mixed = true;
-                break;
-            default:
-                return;
+            }
+            ++pixels;
+            mixed = kind == kBlendLong;
         }
         long stored = mixed ? (count + 7) & ~7L : count;
         if (end - pixels < stored * 4) return;
