@@ -54,7 +54,7 @@ struct Avx2Runs {
         } else if (n >= 2) {
             std::memcpy(dst, pixels, 8);
             std::memcpy(dst + n - 2, pixels + 4 * (n - 2), 8);
-        } else {
+        } else if (n == 1) {  // a damaged code may hold empty runs, with no pixel stored
             std::memcpy(dst, pixels, 4);
         }
     }

@@ -241,6 +241,22 @@ TEST_P(FastDraw, MalformedCodeStopsWhereItGoesWrong) {
     EXPECT_EQ(fast::codedWidth(badKind.data(), badKind.size()), -1);
 }
 
+// Runs of no pixels are never coded, but a damaged code may hold them: they draw nothing and
+// read nothing past their two bytes.
+TEST_P(FastDraw, EmptyRunsDrawNothing) {
+    for (uint8_t kind : {3, 5}) {
+        SCOPED_TRACE(int(kind));
+        std::vector<uint8_t> alone = {kind, 0};
+        uint32_t untouched = kGuardPixel;
+        GetParam().draw(alone.data(), alone.size(), &untouched, 0, 1);
+        EXPECT_EQ(untouched, kGuardPixel);
+        std::vector<uint8_t> code = {kind, 0, 1, 1, 3, 1, 1, 2, 3, 4};  // empty, skip 1, copy 1
+        std::vector<uint32_t> target(3, 0);
+        GetParam().draw(code.data(), code.size(), target.data(), 0, 3);
+        EXPECT_EQ(target, (std::vector<uint32_t>{0, 0x04030201u, 0}));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Decoders, FastDraw, ::testing::ValuesIn(kDecoders),
                          [](const auto& info) { return std::string(info.param.name); });
 
