@@ -207,7 +207,7 @@ TEST_F(UiControls, EditShowsTheEndOfALongText) {
 
 TEST_F(UiControls, EditCaretBlinksOnlyWhileFocused) {
   static uint32_t now = 0;
-  vsk::setTickSource([] { return now; });
+  vskUiSetTickSource([] { return now; });
   vskHandle edit = make(VSK_UI_EDIT, "", 0, 0, 80, 20);
   vskHandle target = vskCreateSolidBuffer(80, 20);
   auto frame = [&](uint32_t t) {
@@ -225,7 +225,7 @@ TEST_F(UiControls, EditCaretBlinksOnlyWhileFocused) {
   auto off = frame(400), on = frame(600), offAgain = frame(999);
   EXPECT_NE(on, off);
   EXPECT_EQ(off, offAgain);
-  vsk::setTickSource(nullptr);
+  vskUiSetTickSource(nullptr);
   (void)edit;
   vskDeleteObject(target);
 }

@@ -326,4 +326,12 @@ VSK_API vskBool32 vskUiSetFont(vskHandle font, uint32_t deleteOld) {
   });
 }
 
+
+VSK_API void vskUiSetTickSource(uint32_t (*source)(void)) {
+  guarded<int>(0, [&] {
+    setTickSource(source);
+    return 0;
+  });
+}
+
 }

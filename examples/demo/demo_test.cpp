@@ -59,6 +59,16 @@ TEST(DEMO_SUITE, ScriptedRunClicksThePanelAndSavesAScreenshot) {
   EXPECT_GT(colours.size(), 200u) << "a drawn scene, not a blank";
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(picture);
+
+  // Virtual time drives everything shown, the edit caret's blink included: a second run of the
+  // same script and seed gives the same picture.
+  fs::path again = dir / "again.png";
+  ASSERT_EQ(run("--frames 70 --seed 3 --script '" + script.string() + "' --screenshot '" + again.string() + "'"), 0);
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_EQ(bytes(shot), bytes(again));
   fs::remove_all(dir);
 }
 

@@ -299,6 +299,9 @@ bool parseNet(const std::vector<std::string>& args, NetOptions& net) {
   return net.hostPort >= 0 && net.hostPort < 65536 && net.joinPort >= 0 && net.joinPort < 65536;
 }
 
+kit::Harness* gHarness = nullptr;
+uint32_t harnessTicks() { return uint32_t(gHarness->nowMs()); }
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -333,6 +336,10 @@ int main(int argc, char** argv) {
   vskCreateWindow(kWidth, kHeight, flags);
   SDL_SetWindowTitle(static_cast<SDL_Window*>(vskWindow()), "Vessik demo");
   harness->setWindow(static_cast<SDL_Window*>(vskWindow()));
+  if (harness->virtualTime()) { // the controls keep the harness's time, so runs repeat exactly
+    gHarness = &*harness;
+    vskUiSetTickSource(harnessTicks);
+  }
   loadData();
   useScheme(kDay);
   createControls((settings.ticked & VSK_DLG_SOUND_FX) != 0);

@@ -92,6 +92,10 @@ VSK_API vskBool8 vskUiSetColor(tRGBA face, tRGBA text, tRGBA window, tRGBA windo
 /* Size of the arrow icons of drop-down lists (16 at start); sizes outside 1..1024 are ignored.
  * Returns 1. */
 VSK_API vskBool8 vskUiSetIconSize(int32_t size);
+/* The milliseconds the controls time themselves by (the edit caret's blink); the platform's
+ * tick count at start, and again after a null source. A host running on a clock of its own (a
+ * scripted, virtual-time run) hands its clock in, so what the controls show follows it. */
+VSK_API void vskUiSetTickSource(uint32_t (*source)(void));
 
 #ifdef __cplusplus
 }
