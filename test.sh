@@ -20,8 +20,22 @@ has_tests() { # dir, label: does the tree hold tests with that label?
   n=$(ctest --test-dir "$1" -N -L "$2" 2>/dev/null | grep -c "Test *#" || true)
   [ "$n" -gt 0 ]
 }
+passed=0
+failed=0
+count() { # adds up ctest's closing line ("N% tests passed, F tests failed out of T")
+  local line total fails
+  line=$(grep -E "tests passed, [0-9]+ tests failed out of [0-9]+" "$1" | tail -n 1 || true)
+  [ -n "$line" ] || return 0
+  total=${line##* out of }
+  fails=$(sed -E 's/.*passed, ([0-9]+) tests failed.*/\1/' <<<"$line")
+  passed=$((passed + total - fails))
+  failed=$((failed + fails))
+}
+log=$(mktemp)
+trap 'rm -f "$log"' EXIT
 run_ctest() { # dir, ctest args... ; keeps going after a failure, remembers it
-  ctest --test-dir "$@" --output-on-failure -j "$JOBS" --timeout 600 || status=1
+  ctest --test-dir "$@" --output-on-failure -j "$JOBS" --timeout 600 2>&1 | tee "$log" || status=1
+  count "$log"
 }
 
 echo "== release build"
@@ -33,7 +47,9 @@ echo "== release tests that need a display (xvfb-run)"
 if has_tests build/release display; then
   # One at a time: windows on one X server take the focus from each other, and a window that
   # loses the focus has its held keys released.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 1 --timeout 600 || status=1
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 1 \
+    --timeout 600 2>&1 | tee "$log" || status=1
+  count "$log"
 fi
 
 DATA="$PWD/build/release/data"
@@ -58,8 +74,9 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
     -DVSK_BUILD_BENCH=OFF -DVSK_GENERATE_ASSETS=OFF
   cmake --build build/fuzz --target fuzzers -j "$JOBS"
   echo "== fuzzing"
-  fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-15}" || status=1
+  fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-15}" || { status=1; failed=$((failed + 1)); }
 fi
 
-[ $status -eq 0 ] && echo "All test stages passed." || echo "Some tests FAILED."
+[ $status -eq 0 ] && echo "All test stages passed." || echo "Some test stages FAILED (see above)."
+echo "Total: $passed passed, $failed failed"
 exit $status
