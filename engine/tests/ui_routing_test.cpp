@@ -312,6 +312,17 @@ TEST_F(UiRouting, SetFontAdoptsOnlyFonts) {
   vskDeleteObject(buffer);
 }
 
+TEST_F(UiRouting, AnAdoptedFontIsTheLibrarysUntilReplaced) {
+  vskHandle old = vsk::ui().font;
+  vskHandle font = vskCreateFont(-12, 0, 0, 0, 700, 0, 0, 0, 1, 0, 0, 0, 0, "sans");
+  ASSERT_EQ(vskUiSetFont(font, 0), VSK_TRUE);
+  EXPECT_EQ(vskDeleteObject(font), 0) << "the controls draw with it";
+  EXPECT_EQ(vskUiSetFont(old, 0), VSK_TRUE);
+  EXPECT_EQ(vskDeleteObject(old), 0);
+  EXPECT_EQ(vskDeleteObject(font), 1) << "replaced without deleting: the host's again";
+  EXPECT_EQ(vsk::ui().font, old);
+}
+
 TEST_F(UiRouting, WheelScrollsTheListUnderThePointer) {
   std::string items;
   for (int i = 0; i < 20; ++i)

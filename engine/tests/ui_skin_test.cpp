@@ -26,14 +26,25 @@ protected:
   static vskHandle picture() { return vsk::ui().picture; }
 };
 
-TEST_F(UiSkin, TheLibrarySkinsCannotBeDeletedByHandle) {
-  for (vskHandle skin : {vsk::ui().buttonSkin->fHandle, vsk::ui().boxSkin->fHandle}) {
+TEST_F(UiSkin, TheLibrarysOwnObjectsCannotBeDeletedByHandle) {
+  auto ownObjects = [] {
+    const vsk::UiState& s = vsk::ui();
+    return std::vector<vskHandle>{s.buttonSkin->fHandle, s.boxSkin->fHandle, s.picture, s.icons,
+                                  s.font};
+  };
+  vskUiSetIconSize(8); // a rebuilt icon list is kept the same way
+  for (vskHandle object : ownObjects()) {
+    SCOPED_TRACE(object);
     vskSetLastError(0);
-    EXPECT_EQ(vskDeleteObject(skin), 0);
-    EXPECT_EQ(vskDeleteBuffer(skin), VSK_FALSE);
+    EXPECT_EQ(vskDeleteObject(object), 0);
+    EXPECT_EQ(vskDeleteBuffer(object), VSK_FALSE);
     EXPECT_EQ(vskGetLastError(), 2u);
-    EXPECT_EQ(vskIsValidHandle(skin), VSK_TRUE);
+    EXPECT_EQ(vskIsValidHandle(object), VSK_TRUE);
   }
+  vskHandle hostList = vskCreateList();
+  EXPECT_LT(vskListAdd(hostList, vsk::ui().picture), 0) << "nor handed to a host list";
+  vskDeleteObject(hostList);
+  EXPECT_EQ(vskIsValidHandle(vsk::ui().picture), VSK_TRUE);
 }
 
 TEST(ScaleColor, TruncatesTheExactProductAndClamps) {

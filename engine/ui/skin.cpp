@@ -163,23 +163,13 @@ constexpr int32_t kMaxIconSize = 1024;
 
 } // namespace
 
-namespace {
-
-// The library's two skins live as long as the library: hosts see their handles but may not
-// delete them (the controls draw with them, and unloading deletes them). Compared with null
-// only, never followed.
-TvskObject* libraryOwnerMark() {
-  static char mark;
-  return reinterpret_cast<TvskObject*>(&mark);
-}
-
-} // namespace
-
 void setUpSkins() {
   UiState& s = ui();
   s.icons = vskCreateList();
+  markLibraryOwned(s.icons);
   vskUiSetIconSize(16);
   s.picture = vskCreateRowsBuffer(0, 0);
+  markLibraryOwned(s.picture);
   SystemColours c = systemColours();
   vskUiSetColor(c.face, c.text, c.window, c.windowText, c.shadow, c.greyText, c.highlight,
                 c.highlightText);
@@ -190,16 +180,16 @@ void setUpSkins() {
   s.boxSkin = std::make_unique<TUISkin>(s.picture);
   s.boxSkin->AddState(0, {0, 7, 6, 13}, {2, 9, 4, 11}, 0);
   s.boxSkin->AddState(0, {7, 7, 13, 13}, {9, 9, 11, 11}, 0);
-  s.buttonSkin->fOwner = libraryOwnerMark();
-  s.boxSkin->fOwner = libraryOwnerMark();
+  markLibraryOwned(s.buttonSkin->fHandle);
+  markLibraryOwned(s.boxSkin->fHandle);
 }
 
 void tearDownSkins() {
   UiState& s = ui();
   s.buttonSkin.reset();
   s.boxSkin.reset();
-  vskDeleteObject(s.picture);
-  vskDeleteObject(s.icons);
+  deleteLibraryOwned(s.picture);
+  deleteLibraryOwned(s.icons);
   s.picture = s.icons = 0;
 }
 
@@ -231,8 +221,9 @@ VSK_API vskBool8 vskUiSetIconSize(int32_t size) {
     if (size < 1 || size > kMaxIconSize)
       return 1;
     UiState& s = ui();
-    vskDeleteObject(s.icons);
+    deleteLibraryOwned(s.icons);
     s.icons = vskCreateList();
+    markLibraryOwned(s.icons);
     vskHandle arrows = vskCreateRowsBuffer(0, 0);
     loadResource(arrows, "ARROWS");
     vskSetColorAlpha(arrows, 0xFF00FF, 0);

@@ -314,13 +314,20 @@ VSK_API int32_t vskUiGetControlXY(int32_t x, int32_t y, uint32_t wantId) {
 
 VSK_API vskBool32 vskUiSetFont(vskHandle font, uint32_t deleteOld) {
   return guarded<vskBool32>(VSK_FALSE, [&] {
-    if (!lookUpAs<TVskFont>(font)) {
+    TVskFont* adopted = lookUpAs<TVskFont>(font);
+    if (!adopted || (adopted->fOwner && font != ui().font)) {
       setLastError(kErrorHandle);
       return VSK_FALSE;
     }
     UiState& s = ui();
-    if (deleteOld && s.font != font)
-      vskDeleteObject(s.font);
+    if (s.font != font) {
+      // The old font goes, or back to the host; the new one is the library's from now on.
+      if (deleteOld)
+        deleteLibraryOwned(s.font);
+      else
+        releaseLibraryOwned(s.font);
+      markLibraryOwned(font);
+    }
     s.font = font;
     return VSK_TRUE;
   });

@@ -18,6 +18,31 @@ UiState& ui() {
   return *state;
 }
 
+namespace {
+// Compared with null only, never followed.
+TvskObject* libraryOwnerMark() {
+  static char mark;
+  return reinterpret_cast<TvskObject*>(&mark);
+}
+} // namespace
+
+void markLibraryOwned(vskHandle object) {
+  if (TvskObject* o = lookUp(object); o && !o->fOwner)
+    o->fOwner = libraryOwnerMark();
+}
+
+void releaseLibraryOwned(vskHandle object) {
+  if (TvskObject* o = lookUp(object); o && o->fOwner == libraryOwnerMark())
+    o->fOwner = nullptr;
+}
+
+void deleteLibraryOwned(vskHandle object) {
+  if (TvskObject* o = lookUp(object); o && o->fOwner == libraryOwnerMark()) {
+    o->fOwner = nullptr;
+    vskDeleteObject(object);
+  }
+}
+
 int32_t lineHeight() { return std::max(1, vskGetTextHeight(ui().font, "#")); }
 
 bool controlKeyDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
@@ -84,6 +109,7 @@ struct UiLifetime {
     std::lock_guard guard(objectTableLock());
     UiState& s = ui();
     s.font = vskCreateFont(16, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 3, 0, "tahoma");
+    markLibraryOwned(s.font);
     s.spacing = 4;
     setUpSkins();
     UiForward& f = uiForward();
@@ -114,7 +140,7 @@ struct UiLifetime {
     }
     tearDownSkins();
     if (lookUpAs<TvskObject>(s.font) && vskGetObjectType(s.font) == kTypeFont)
-      vskDeleteObject(s.font);
+      deleteLibraryOwned(s.font);
     s.font = 0;
   }
 };

@@ -44,6 +44,13 @@ UiState& ui();
 enum { kButtonNormal = 0, kButtonHot = 1, kButtonPressed = 2 };
 enum { kBoxNormal = 0, kBoxFocused = 1 };
 
+// Objects the library keeps for itself (the skins, the skin picture, the icon list, the
+// default font): hosts see their handles but vskDeleteObject refuses them, so nothing is
+// deleted twice at unload. deleteLibraryOwned lifts the mark and deletes.
+void markLibraryOwned(vskHandle object);
+void releaseLibraryOwned(vskHandle object);
+void deleteLibraryOwned(vskHandle object);
+
 // The line height of the controls' font ("#"), at least 1.
 int32_t lineHeight();
 
