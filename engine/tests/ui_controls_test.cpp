@@ -205,6 +205,29 @@ TEST_F(UiControls, EditShowsTheEndOfALongText) {
     vskDeleteObject(h);
 }
 
+TEST_F(UiControls, EditWithAVeryLongTextShowsItsEnd) {
+  std::string text(200000, 'w');
+  text += "END";
+  vskHandle edit = make(VSK_UI_EDIT, text.c_str(), 0, 0, 80, 20);
+  vskHandle target = vskCreateSolidBuffer(80, 20);
+  vskUiDisplay(target, 0, 0); // finishes: the tail is found without measuring every suffix
+  vskHandle font = vsk::ui().font;
+  std::string tail = "wwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwwEND";
+  while (vskGetTextWidth(font, tail.c_str()) > 80 - 4 - vskGetTextWidth(font, "_"))
+    tail.erase(0, 1);
+  vskHandle expected = vskCreateSolidBuffer(80, 20);
+  vskHandle picture = vskCreateRowsBuffer(80, 20);
+  vsk::ui().boxSkin->GetState(0).Draw(picture, 0, 0, 80, 20);
+  vskTextOutEx(picture, font, 2, 10, tail.c_str(), vsk::ui().colours.windowText, 0, 8);
+  vskDrawBuffer(expected, picture, 0, 0);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 0; x < 80; ++x)
+      ASSERT_EQ(pixel(target, x, y), pixel(expected, x, y)) << x << "," << y;
+  (void)edit;
+  for (vskHandle h : {target, expected, picture})
+    vskDeleteObject(h);
+}
+
 TEST_F(UiControls, EditCaretBlinksOnlyWhileFocused) {
   static uint32_t now = 0;
   vskUiSetTickSource([] { return now; });

@@ -42,6 +42,22 @@ void drawTick(vskHandle buffer, int32_t cx, int32_t cy, int32_t h, tRGBA colour)
   }
 }
 
+// The longest end of text no wider than room. A shorter end is never wider, so the first
+// character to keep is searched by halving (measuring every end in turn took seconds for a
+// long text, at every display).
+std::string tailThatFits(const std::string& text, int32_t room) {
+  auto fits = [&](size_t start) { return vskGetTextWidth(font(), text.c_str() + start) <= room; };
+  size_t low = 0, high = text.size(); // the end from high fits: it is empty
+  while (low < high) {
+    size_t middle = low + (high - low) / 2;
+    if (fits(middle))
+      high = middle;
+    else
+      low = middle + 1;
+  }
+  return text.substr(low);
+}
+
 // Nearest integer, a half going to the even neighbour.
 int32_t nearest(long double value) { return int32_t(std::nearbyintl(value)); }
 
@@ -120,10 +136,7 @@ void TUiEdit::KeyPress(uint16_t character) {
 void TUiEdit::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   drawBoxState(FFocus ? kBoxFocused : kBoxNormal, buffer, cx, cy, cx + FWidth, cy + FHeight);
   bool caret = FFocus && (tickCount() / 200) % 2 == 1;
-  std::string shown = FText;
-  int32_t room = FWidth - 4 - vskGetTextWidth(font(), "_");
-  while (!shown.empty() && vskGetTextWidth(font(), shown.c_str()) > room)
-    shown.erase(0, 1);
+  std::string shown = tailThatFits(FText, FWidth - 4 - vskGetTextWidth(font(), "_"));
   if (caret)
     shown += '_';
   vskTextOutEx(buffer, font(), cx + 2, cy + FHeight / 2, shown.c_str(), colours().windowText, 0, 8);
