@@ -44,7 +44,13 @@ bool NetConnection::send(const void* data, size_t size) {
   if (sock < 0)
     return false;
   std::lock_guard guard(sendLock_);
-  return sendAll(sock, data, size);
+  if (sendAll(sock, data, size))
+    return true;
+  // Part of the bytes may be on the stream already (a send that timed out), so nothing sent
+  // later could be framed by the peer: end the connection. Its receiving thread then reports
+  // the end as for any other.
+  shutdownSocket(sock);
+  return false;
 }
 
 bool NetConnection::lastChunk(void** data, int32_t* size) const {

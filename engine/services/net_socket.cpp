@@ -1,5 +1,6 @@
 #include "services/net_socket.h"
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -21,7 +22,18 @@ sockaddr_in ipv4Address(uint32_t address, uint16_t port) {
   return a;
 }
 
+std::atomic<int> gSendTimeoutMs{kDefaultSendTimeoutMs};
+
+void limitSendWait(int fd) {
+  int ms = gSendTimeoutMs.load();
+  timeval t{ms / 1000, (ms % 1000) * 1000};
+  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+}
+
 } // namespace
+
+void setSendTimeoutMs(int ms) { gSendTimeoutMs.store(ms > 0 ? ms : kDefaultSendTimeoutMs); }
+int sendTimeoutMs() { return gSendTimeoutMs.load(); }
 
 int openListener(uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
@@ -41,8 +53,10 @@ int openListener(uint16_t port) {
 
 AcceptResult acceptClient(int listener, int& client) {
   client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
-  if (client >= 0)
+  if (client >= 0) {
+    limitSendWait(client);
     return AcceptResult::Accepted;
+  }
   switch (errno) {
   case EAGAIN:
 #if EAGAIN != EWOULDBLOCK
@@ -93,6 +107,7 @@ int connectTo(uint32_t address, uint16_t port) {
     ::close(fd);
     return -1;
   }
+  limitSendWait(fd);
   return fd;
 }
 

@@ -26,7 +26,14 @@ std::optional<uint32_t> resolveIPv4(const char* host);
 // Blocking connect; -1 on failure.
 int connectTo(uint32_t address, uint16_t port);
 
-// Sends all bytes, resuming partial sends; false once the socket fails.
+// How long one send may wait for a peer to take bytes before it fails: a peer that stops
+// reading must not hold up the sending thread (and the server callbacks behind it) for good.
+// Applied to each socket as it is accepted or connected; tests shorten it.
+constexpr int kDefaultSendTimeoutMs = 10000;
+void setSendTimeoutMs(int ms);
+int sendTimeoutMs();
+
+// Sends all bytes, resuming partial sends; false once the socket fails or the send times out.
 bool sendAll(int fd, const void* data, size_t size);
 // One receive of up to size bytes, retried on EINTR: >0 bytes, 0 orderly close, <0 error.
 ssize_t receiveSome(int fd, void* buffer, size_t size);

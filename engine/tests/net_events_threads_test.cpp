@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 
 #include "net_test_support.h"
+#include "services/net_socket.h"
 
 using namespace nettest;
 
@@ -443,6 +444,37 @@ TEST_F(NetEvents, SendingToAGonePeerFailsWithoutSignal) {
   std::lock_guard g(server.lock);
   ASSERT_FALSE(server.sendsAfterClose.empty());
   EXPECT_EQ(server.sendsAfterClose.back(), VSK_FALSE) << "the process is still here: no SIGPIPE";
+}
+
+// Sets how long a send may wait for a peer, for the sockets made while it lives.
+struct ShortSendTimeout {
+  explicit ShortSendTimeout(int ms) { vsk::net::setSendTimeoutMs(ms); }
+  ~ShortSendTimeout() { vsk::net::setSendTimeoutMs(vsk::net::kDefaultSendTimeoutMs); }
+};
+
+TEST_F(NetEvents, PeerThatNeverReadsIsDroppedWhenASendTimesOut) {
+  ShortSendTimeout timeout(200);
+  vskHandle s = startServer();
+  Peer stuck = Peer::connectTo(serverPort(s));
+  vskHandle c = server.firstAccepted();
+  Peer reader = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(server.waitFor([](const auto& es) { return es.size() >= 4; })); // 0, 1, 2, 2
+
+  // More than the kernel buffers on loopback, so the send to the peer that never reads waits.
+  std::string big(48 << 20, 'b');
+  std::atomic<int32_t> sentTo{-1};
+  std::thread broadcaster([&] { sentTo = vskNetBroadcastSend(s, big.data(), int32_t(big.size())); });
+  std::thread draining([&] { EXPECT_EQ(reader.receive(big.size()).size(), big.size()); });
+  bool returned = eventually([&] { return sentTo.load() >= 0; });
+  stuck.close(); // without a timeout the broadcast would wait here forever
+  broadcaster.join();
+  draining.join();
+  EXPECT_TRUE(returned) << "the broadcast gave up on the peer that never reads";
+  EXPECT_EQ(sentTo.load(), 2);
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c)) << "the stuck connection ends with the usual events";
+  EXPECT_EQ(vskNetSend(c, "x", 1), VSK_FALSE);
+  EXPECT_EQ(vskNetBroadcastSend(s, "", 0), 1) << "the reading peer stays connected";
+  vskDeleteObject(s);
 }
 
 TEST_F(NetEvents, DetachedConnectionsOutliveTheirServer) {

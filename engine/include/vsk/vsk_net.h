@@ -53,13 +53,16 @@ VSK_API vskBool32 vskNetRunServer(vskHandle server);
 /* Ends accepting (the server keeps listening; vskNetRunServer starts it again). */
 VSK_API vskBool32 vskNetStopServer(vskHandle server);
 VSK_API uint8_t vskNetGetServerState(vskHandle server);
-/* Sends the bytes to every open connection of the server; returns how many there are. */
+/* Sends the bytes to every open connection of the server; returns how many there are.
+ * A peer that stops reading holds a send up at most 10 seconds; then that connection is closed
+ * (it ends with the usual events) and the others still get the bytes. */
 VSK_API int32_t vskNetBroadcastSend(vskHandle server, const void* data, int32_t size);
 
 /* Connects to host (dotted IPv4 address or host name) at port (low 16 bits). Returns the
  * connection, or 0 (the callback then sees VSK_CONNECTION_CLOSED for a handle released after). */
 VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnectionSuncProc callback);
-/* VSK_TRUE once all the bytes were handed to the socket. */
+/* VSK_TRUE once all the bytes were handed to the socket. If the peer takes none of them for
+ * 10 seconds, or the socket fails, the send fails and the connection is closed. */
 VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size);
 /* The connection's last received chunk, if its size is positive. The bytes are valid inside the
  * receive callback only: the next receive overwrites them. */
