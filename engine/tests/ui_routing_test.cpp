@@ -253,6 +253,63 @@ TEST_F(UiRouting, NegativeSizesMakeEmptyBuffers) {
   vskDeleteObject(target);
 }
 
+TEST_F(UiRouting, ExtremePositionsRouteAndDrawWithoutOverflow) {
+  constexpr int32_t kMax = INT32_MAX, kMin = INT32_MIN;
+  vskUiSetDialogRect(kMax - 10, kMin + 10, kMin, kMax);
+  const int kinds[] = {VSK_UI_LABEL, VSK_UI_BUTTON, VSK_UI_CHECK, VSK_UI_EDIT, VSK_UI_LIST, VSK_UI_COMBO};
+  const int32_t places[][2] = {{kMax, kMax}, {kMin, kMin}, {kMax - 5, kMin}, {kMax - 40, kMax - 29}, {0, 0}};
+  vskHandle target = vskCreateSolidBuffer(20, 20);
+  for (int kind : kinds)
+    for (auto [left, top] : places) {
+      SCOPED_TRACE(testing::Message() << kind << " at " << left << "," << top);
+      vskHandle c = vskCreateUiControl(kind, 1, "a\nb\nc", left, top, 40, 30, 1, 0);
+      ASSERT_NE(c, 0u);
+      EXPECT_EQ(vskUiGetControlXY(left, top, 1), 1);
+      EXPECT_EQ(vskUiGetControlXY(int32_t(int64_t(left) - 1), top, 1), -1);
+      for (auto [x, y] : places) {
+        vskUiMouseMove(x, y);
+        vskUiMouseDown(x, y);
+        vskUiMouseMove(~x, ~y);
+        vskUiMouseUp(x, y);
+        vskUiMouseScroll(kMin);
+      }
+      // On the right of the control (a combo box's arrow, a list's strip), dragged far away.
+      int32_t x = int32_t(int64_t(left) + 35 + kMax - 10), y = int32_t(int64_t(top) + 15 + kMin + 10);
+      for (auto [farX, farY] : places) {
+        vskUiMouseMove(x, y);
+        vskUiMouseDown(x, y);
+        vskUiMouseMove(farX, farY);
+        vskUiMouseUp(x, y);
+      }
+      int32_t r[4];
+      EXPECT_EQ(vskUiGetRect(c, r, 0), VSK_TRUE);
+      vskUiKeyDown(0x28);
+      vskUiDisplay(target, kMax, kMin);
+      vskUiDisplay(target, kMin, kMax);
+      vskDeleteObject(c);
+    }
+  vskUiSetDialogRect(0, 0, 20, 20);
+  const int32_t sizes[][2] = {{kMax, kMax}, {kMin, kMin}, {kMax, 1}, {1, kMax}, {2, 2}};
+  for (int kind : kinds)
+    for (auto [width, height] : sizes) {
+      SCOPED_TRACE(testing::Message() << kind << " sized " << width << "x" << height);
+      vskHandle c = vskCreateUiControl(kind, 1, "a\nb\nc", 0, 0, width, height, 1, 0);
+      ASSERT_NE(c, 0u);
+      vskUiSetValue(c, 2, 0);
+      for (auto [x, y] : places) {
+        vskUiMouseDown(1, 1);
+        vskUiMouseMove(x, y);
+        vskUiMouseUp(x, y);
+      }
+      vskUiKeyDown(0x26);
+      vskUiChar('x');
+      vskUiMouseScroll(kMax);
+      vskUiDisplay(target, 0, 0);
+      vskDeleteObject(c);
+    }
+  vskDeleteObject(target);
+}
+
 TEST_F(UiRouting, SetPositionKeepsWhatTheMaskSays) {
   vskHandle c = make(4, "", 1, 2, 30, 40);
   int32_t r[4];

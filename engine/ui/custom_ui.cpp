@@ -10,10 +10,10 @@ TCustomUi::TCustomUi() {
   UiRouting& r = ui().routing;
   if (!r.controls.empty()) {
     const TCustomUi* previous = r.controls.back();
-    FTop = previous->FTop + previous->FHeight + ui().spacing;
+    FTop = wrap32(int64_t(previous->FTop) + previous->FHeight + ui().spacing);
   }
   r.controls.push_back(this);
-  FWidth = r.dialog[2] - r.dialog[0];
+  FWidth = wrap32(int64_t(r.dialog[2]) - r.dialog[0]);
   FHeight = vskGetTextHeight(ui().font, "#") + 4;
   UpdateBuffer();
 }

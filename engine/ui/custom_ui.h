@@ -60,7 +60,7 @@ public:
   vskHandle Buffer() const { return FBuff; }
 
   bool Contains(int32_t x, int32_t y) const {
-    return FLeft <= x && x < FLeft + FWidth && FTop <= y && y < FTop + FHeight;
+    return FLeft <= x && x < int64_t(FLeft) + FWidth && FTop <= y && y < int64_t(FTop) + FHeight;
   }
 
 protected:

@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -23,24 +24,29 @@ Size sizeOf(vskHandle buffer) {
   return {s[0], s[1]};
 }
 
+// An inclusive destination rectangle, wide enough for any sum of 32-bit positions.
+struct DestRect {
+  int64_t left, top, right, bottom;
+};
+
 // Copies the picture's pixels with non-zero alpha over the inclusive destination rectangle,
-// repeating a tile of the picture. Rows and columns outside either buffer are skipped.
-void TileCopy(vskHandle target, vskHandle picture, TSkinRect dest, int32_t sx, int32_t sy,
+// repeating a tile of the picture. Only the rows and columns inside both buffers are visited.
+void TileCopy(vskHandle target, vskHandle picture, DestRect dest, int32_t sx, int32_t sy,
               int32_t tileWidth, int32_t tileHeight) {
   if (tileWidth <= 0 || tileHeight <= 0)
     return;
   Size ts = sizeOf(target), ps = sizeOf(picture);
-  for (int32_t y = dest.top; y <= dest.bottom; ++y) {
-    int32_t srcY = sy + (y - dest.top) % tileHeight;
-    if (y < 0 || y >= ts.height || srcY < 0 || srcY >= ps.height)
+  for (int64_t y = std::max<int64_t>(dest.top, 0); y <= std::min<int64_t>(dest.bottom, ts.height - 1); ++y) {
+    int64_t srcY = sy + (y - dest.top) % tileHeight;
+    if (srcY < 0 || srcY >= ps.height)
       continue;
-    tRGBA* out = vskGetScanline(target, y);
-    const tRGBA* in = vskGetScanline(picture, srcY);
+    tRGBA* out = vskGetScanline(target, int32_t(y));
+    const tRGBA* in = vskGetScanline(picture, int32_t(srcY));
     if (!out || !in)
       continue;
-    for (int32_t x = dest.left; x <= dest.right; ++x) {
-      int32_t srcX = sx + (x - dest.left) % tileWidth;
-      if (x < 0 || x >= ts.width || srcX < 0 || srcX >= ps.width)
+    for (int64_t x = std::max<int64_t>(dest.left, 0); x <= std::min<int64_t>(dest.right, ts.width - 1); ++x) {
+      int64_t srcX = sx + (x - dest.left) % tileWidth;
+      if (srcX < 0 || srcX >= ps.width)
         continue;
       if (in[srcX].a != 0)
         out[x] = in[srcX];
@@ -48,8 +54,8 @@ void TileCopy(vskHandle target, vskHandle picture, TSkinRect dest, int32_t sx, i
   }
 }
 
-void drawCorner(vskHandle target, vskHandle picture, TSkinRect r, int32_t x, int32_t y) {
-  vskDrawBufferRect(target, picture, r.left, r.top, r.right, r.bottom, x, y);
+void drawCorner(vskHandle target, vskHandle picture, TSkinRect r, int64_t x, int64_t y) {
+  vskDrawBufferRect(target, picture, r.left, r.top, r.right, r.bottom, wrap32(x), wrap32(y));
 }
 
 TSkinRect movedTo(int32_t width, int32_t height, int32_t x, int32_t y) {
@@ -69,7 +75,7 @@ TUISkinState::TUISkinState(vskHandle buffer, TSkinRect out, TSkinRect in, uint16
   FBottomRightRect = movedTo(FRightWidth, FBottomHeight, in.right, in.bottom);
 }
 
-void TUISkinState::Draw(vskHandle buff, int32_t l, int32_t t, int32_t r, int32_t b) const {
+void TUISkinState::Draw(vskHandle buff, int64_t l, int64_t t, int64_t r, int64_t b) const {
   const int32_t LW = FLeftWidth, RW = FRightWidth, TH = FTopHeight, BH = FBottomHeight;
   const int32_t SW = FScaleWidth, SH = FScaleHeight;
   const TSkinRect out = FOutRect, in = FInRect;

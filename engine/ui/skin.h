@@ -27,7 +27,7 @@ public:
 
   // Draws over (left, top) - (right, bottom), right and bottom exclusive. Pieces that would
   // fall outside the buffer are cut off.
-  void Draw(vskHandle buff, int32_t left, int32_t top, int32_t right, int32_t bottom) const;
+  void Draw(vskHandle buff, int64_t left, int64_t top, int64_t right, int64_t bottom) const;
 
 private:
   int32_t FLeftWidth, FRightWidth, FTopHeight, FBottomHeight, FScaleWidth, FScaleHeight;

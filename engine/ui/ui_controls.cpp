@@ -17,17 +17,18 @@ namespace {
 const UiColours& colours() { return ui().colours; }
 vskHandle font() { return ui().font; }
 
-void drawButtonState(int state, vskHandle buffer, int32_t l, int32_t t, int32_t r, int32_t b) {
+void drawButtonState(int state, vskHandle buffer, int64_t l, int64_t t, int64_t r, int64_t b) {
   ui().buttonSkin->GetState(state).Draw(buffer, l, t, r, b);
 }
 
-void drawBoxState(int state, vskHandle buffer, int32_t l, int32_t t, int32_t r, int32_t b) {
+void drawBoxState(int state, vskHandle buffer, int64_t l, int64_t t, int64_t r, int64_t b) {
   ui().boxSkin->GetState(state).Draw(buffer, l, t, r, b);
 }
 
 // A check mark in a square of side h: down to the bottom third, then up to the top right.
 void drawTick(vskHandle buffer, int32_t cx, int32_t cy, int32_t h, tRGBA colour) {
   const float points[3][2] = {{0.27f, 0.52f}, {0.43f, 0.70f}, {0.74f, 0.30f}};
+  h = std::min(h, 0x10000); // no buffer side is longer
   int32_t pen = std::max(2, h / 8);
   for (int segment = 0; segment < 2; ++segment) {
     const float* a = points[segment];
@@ -45,7 +46,7 @@ void drawTick(vskHandle buffer, int32_t cx, int32_t cy, int32_t h, tRGBA colour)
 // The longest end of text no wider than room. A shorter end is never wider, so the first
 // character to keep is searched by halving (measuring every end in turn took seconds for a
 // long text, at every display).
-std::string tailThatFits(const std::string& text, int32_t room) {
+std::string tailThatFits(const std::string& text, int64_t room) {
   auto fits = [&](size_t start) { return vskGetTextWidth(font(), text.c_str() + start) <= room; };
   size_t low = 0, high = text.size(); // the end from high fits: it is empty
   while (low < high) {
@@ -59,7 +60,9 @@ std::string tailThatFits(const std::string& text, int32_t room) {
 }
 
 // Nearest integer, a half going to the even neighbour.
-int32_t nearest(long double value) { return int32_t(std::nearbyintl(value)); }
+int32_t nearest(long double value) {
+  return int32_t(std::clamp<long double>(std::nearbyintl(value), INT32_MIN, INT32_MAX));
+}
 
 } // namespace
 
@@ -86,15 +89,15 @@ void TUiButton::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
     state = kButtonHot;
     colour = colours().brightText;
   }
-  drawButtonState(state, buffer, cx, cy, cx + FWidth, cy + FHeight);
+  drawButtonState(state, buffer, cx, cy, int64_t(cx) + FWidth, int64_t(cy) + FHeight);
   vskTextOutEx(buffer, font(), cx + FWidth / 2, cy + FHeight / 2, FText.c_str(), colour, 0, 10);
 }
 
 // ---- Check box ----------------------------------------------------------------------------
 
 void TUiCheck::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
-  const int32_t H = FHeight;
-  drawVisibleText(buffer, cx + H + ui().spacing, cy + H / 2, FText.c_str(), colours().text, 0, 8);
+  const int64_t H = FHeight;
+  drawVisibleText(buffer, wrap32(cx + H + ui().spacing), wrap32(cy + H / 2), FText.c_str(), colours().text, 0, 8);
   int state = FFocus ? 1 : 0;
   drawBoxState(state, buffer, cx, cy, cx + H, cy + H);
   if (FVAlue == 1)
@@ -102,11 +105,11 @@ void TUiCheck::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   // Overlay of the square: a tick over the mark, so that ticked reads at a glance, and a
   // light wash of the highlight colour while the pointer is over the box.
   if (FVAlue == 1)
-    drawTick(buffer, cx, cy, H, colours().windowText);
+    drawTick(buffer, cx, cy, FHeight, colours().windowText);
   if (FHot) {
     tRGBA wash = colours().highlight;
     wash.a = 56;
-    vskFillRect(buffer, cx, cy, cx + H, cy + H, wash);
+    vskFillRect(buffer, cx, cy, wrap32(cx + H), wrap32(cy + H), wash);
   }
 }
 
@@ -134,9 +137,10 @@ void TUiEdit::KeyPress(uint16_t character) {
 }
 
 void TUiEdit::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
-  drawBoxState(FFocus ? kBoxFocused : kBoxNormal, buffer, cx, cy, cx + FWidth, cy + FHeight);
+  drawBoxState(FFocus ? kBoxFocused : kBoxNormal, buffer, cx, cy, int64_t(cx) + FWidth, int64_t(cy) + FHeight);
   bool caret = FFocus && (tickCount() / 200) % 2 == 1;
-  std::string shown = tailThatFits(FText, FWidth - 4 - vskGetTextWidth(font(), "_"));
+  int64_t room = int64_t(FWidth) - 4 - vskGetTextWidth(font(), "_");
+  std::string shown = tailThatFits(FText, room);
   if (caret)
     shown += '_';
   vskTextOutEx(buffer, font(), cx + 2, cy + FHeight / 2, shown.c_str(), colours().windowText, 0, 8);
@@ -179,11 +183,11 @@ void TUiList::SetValue(int32_t value) {
     FVAlue = Count() - 1;
     return;
   }
-  int32_t vis = FHeight / lineHeight() - 1;
+  int64_t vis = FHeight / lineHeight() - 1;
   if (value < TopLine)
     TopLine = value;
   if (value > TopLine + vis)
-    TopLine = value - vis;
+    TopLine = wrap32(value - vis);
 }
 
 void TUiList::KeyDown(int32_t key) {
@@ -195,8 +199,8 @@ void TUiList::KeyDown(int32_t key) {
 
 void TUiList::MouseDown(int32_t x, int32_t y) {
   const int32_t lh = lineHeight(), s = ui().iconSize, count = Count();
-  if (x < FWidth - s) {
-    SetValue(y / lh + TopLine);
+  if (x < int64_t(FWidth) - s) {
+    SetValue(wrap32(int64_t(y / lh) + TopLine));
     return;
   }
   if (FHeight <= 0 || int64_t(count + 1) * lh <= FHeight)
@@ -204,9 +208,9 @@ void TUiList::MouseDown(int32_t x, int32_t y) {
   TopLine = nearest(static_cast<long double>(count) / FHeight * y);
   if (TopLine < 0)
     TopLine = 0;
-  int32_t vis = FHeight / lh - 1;
+  int64_t vis = FHeight / lh - 1;
   if (count - 1 < TopLine + vis)
-    TopLine = count - vis - 1;
+    TopLine = wrap32(count - vis - 1);
 }
 
 void TUiList::MouseMove(int32_t x, int32_t y) {
@@ -215,33 +219,33 @@ void TUiList::MouseMove(int32_t x, int32_t y) {
 }
 
 void TUiList::MouseScroll(int32_t notches) {
-  int32_t last = std::max(0, Count() - FHeight / lineHeight());
+  int64_t last = std::max<int64_t>(0, int64_t(Count()) - FHeight / lineHeight());
   int64_t top = int64_t(TopLine) - notches;
-  TopLine = int32_t(std::clamp<int64_t>(top, 0, last));
+  TopLine = wrap32(std::clamp<int64_t>(top, 0, last));
 }
 
 void TUiList::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
-  const int32_t W = FWidth, H = FHeight, lh = lineHeight(), s = ui().iconSize, count = Count();
+  const int64_t W = FWidth, H = FHeight, lh = lineHeight(), s = ui().iconSize, count = Count();
   int state = FFocus ? 1 : 0;
   drawBoxState(state, buffer, cx, cy, cx + W, cy + H);
   drawBoxState(state, buffer, cx + W - s, cy, cx + W, cy + H);
-  int32_t thumbTop = 0, thumbHeight = H;
+  int64_t thumbTop = 0, thumbHeight = H;
   if (int64_t(count + 1) * lh > H) {
     long double all = static_cast<long double>(count + 1) * lh;
     thumbHeight = nearest(H / all * H);
     thumbTop = nearest(static_cast<long double>(H) / (count + 1) * TopLine);
   }
   drawButtonState(state, buffer, cx + W - s, cy + thumbTop, cx + W, cy + thumbTop + thumbHeight);
-  for (int32_t i = TopLine; i < TopLine + H / lh; ++i) {
+  for (int64_t i = TopLine; i < TopLine + H / lh; ++i) {
     if (i < 0 || i >= count)
       break;
-    int32_t y = cy + 2 + (i - TopLine) * lh;
+    int64_t y = cy + 2 + (i - TopLine) * lh;
     tRGBA colour = colours().windowText;
     if (i == FVAlue) {
-      vskFillRect(buffer, cx + 2, y, cx + W - s, y + lh, colours().highlight);
+      vskFillRect(buffer, cx + 2, wrap32(y), wrap32(cx + W - s), wrap32(y + lh), colours().highlight);
       colour = colours().highlightText;
     }
-    vskTextOutEx(buffer, font(), cx + 2, y, Item(i).c_str(), colour, W - 20, 0);
+    vskTextOutEx(buffer, font(), cx + 2, wrap32(y), Item(int32_t(i)).c_str(), colour, wrap32(W - 20), 0);
   }
 }
 
@@ -254,7 +258,7 @@ void TComboList::SetFocus(bool flag) {
 }
 
 void TComboList::MouseUp(int32_t x, int32_t) {
-  if (x < FWidth - ui().iconSize)
+  if (x < int64_t(FWidth) - ui().iconSize)
     SetVisible(false);
 }
 
@@ -273,22 +277,22 @@ void TUiCombo::SetText(const std::string& text) {
 }
 
 void TUiCombo::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
-  const int32_t W = FWidth, H = FHeight, s = ui().iconSize;
+  const int64_t W = FWidth, H = FHeight, s = ui().iconSize;
   FVAlue = FList->Value();
   bool open = FList->Visible();
   drawBoxState(FFocus || open ? 1 : 0, buffer, cx, cy, cx + W, cy + H);
-  vskListDraw(ui().icons, buffer, cx + W - s - 2, cy + (H - s) / 2, open ? 0 : 2);
+  vskListDraw(ui().icons, buffer, wrap32(cx + W - s - 2), wrap32(cy + (H - s) / 2), open ? 0 : 2);
   const char* item = FVAlue >= 0 && FVAlue < FList->Count() ? FList->Item(FVAlue).c_str() : "";
-  vskTextOutEx(buffer, font(), cx + 2, cy + H / 2, item, colours().windowText, 0, 8);
+  vskTextOutEx(buffer, font(), cx + 2, wrap32(cy + H / 2), item, colours().windowText, 0, 8);
 }
 
 void TUiCombo::MouseUp(int32_t x, int32_t) {
-  if (x <= FWidth - ui().iconSize)
+  if (x <= int64_t(FWidth) - ui().iconSize)
     return;
   FList->SetLeft(FLeft);
-  FList->SetTop(FTop + FHeight);
+  FList->SetTop(wrap32(int64_t(FTop) + FHeight));
   FList->SetWidth(FWidth);
-  FList->SetHeight(3 * FHeight);
+  FList->SetHeight(wrap32(3 * int64_t(FHeight)));
   if (!FList->Visible())
     FList->SetVisible(true);
   FList->SetText(FText);

@@ -35,19 +35,23 @@ TCustomUi* findControl(uint32_t control, uint32_t byId) {
   return nullptr;
 }
 
+// A dialog-relative point relative to the control's corner.
+int32_t relativeX(const TCustomUi* c, int32_t x) { return wrap32(int64_t(x) - c->Left()); }
+int32_t relativeY(const TCustomUi* c, int32_t y) { return wrap32(int64_t(y) - c->Top()); }
+
 void mouseMove(int32_t x, int32_t y) {
   UiRouting& r = routing();
-  x -= r.dialog[0];
-  y -= r.dialog[1];
+  x = wrap32(int64_t(x) - r.dialog[0]);
+  y = wrap32(int64_t(y) - r.dialog[1]);
   r.pointerX = x;
   r.pointerY = y;
   TCustomUi* c = hitTest(x, y);
   if (TCustomUi* captured = r.captured) {
     if (c == captured) {
-      captured->MouseMove(x - captured->Left(), y - captured->Top());
+      captured->MouseMove(relativeX(captured, x), relativeY(captured, y));
     } else {
       captured->SetHot(false);
-      captured->MouseMove(x - captured->Left(), y - captured->Top());
+      captured->MouseMove(relativeX(captured, x), relativeY(captured, y));
       return;
     }
   }
@@ -58,13 +62,13 @@ void mouseMove(int32_t x, int32_t y) {
     return;
   }
   c->SetHot(true);
-  c->MouseMove(x - c->Left(), y - c->Top());
+  c->MouseMove(relativeX(c, x), relativeY(c, y));
 }
 
 vskBool32 mouseDown(int32_t x, int32_t y) {
   UiRouting& r = routing();
-  x -= r.dialog[0];
-  y -= r.dialog[1];
+  x = wrap32(int64_t(x) - r.dialog[0]);
+  y = wrap32(int64_t(y) - r.dialog[1]);
   TCustomUi* c = hitTest(x, y);
   if (!c) {
     if (r.captured)
@@ -76,7 +80,7 @@ vskBool32 mouseDown(int32_t x, int32_t y) {
   }
   c->SetCapture(true);
   c->SetFocus(true);
-  c->MouseDown(x - c->Left(), y - c->Top());
+  c->MouseDown(relativeX(c, x), relativeY(c, y));
   if (c->Focus())
     r.focused = c;
   return VSK_TRUE;
@@ -86,7 +90,8 @@ vskBool32 mouseUp(int32_t x, int32_t y) {
   UiRouting& r = routing();
   if (TCustomUi* c = r.captured) {
     c->SetCapture(false);
-    c->MouseUp(x - r.dialog[0] - c->Left(), y - r.dialog[1] - c->Top());
+    c->MouseUp(relativeX(c, wrap32(int64_t(x) - r.dialog[0])),
+               relativeY(c, wrap32(int64_t(y) - r.dialog[1])));
     r.captured = nullptr;
     mouseMove(x, y);
     return VSK_TRUE;
@@ -134,15 +139,15 @@ void keyDown(int32_t key) {
 
 void display(vskHandle target, int32_t x, int32_t y) {
   UiRouting& r = routing();
-  x += r.dialog[0];
-  y += r.dialog[1];
+  x = wrap32(int64_t(x) + r.dialog[0]);
+  y = wrap32(int64_t(y) + r.dialog[1]);
   // A copy: nothing a control draws may change the list, but stay safe if it does.
   std::vector<TCustomUi*> controls = r.controls;
   for (TCustomUi* c : controls) {
     if (!c->Visible())
       continue;
     c->Draw(c->Buffer(), 0, 0);
-    vskDrawBuffer(target, c->Buffer(), x + c->Left(), y + c->Top());
+    vskDrawBuffer(target, c->Buffer(), wrap32(int64_t(x) + c->Left()), wrap32(int64_t(y) + c->Top()));
   }
 }
 
@@ -271,8 +276,8 @@ VSK_API vskBool32 vskUiGetRect(uint32_t control, int32_t rect[4], uint32_t byId)
       return VSK_FALSE;
     rect[0] = c->Left();
     rect[1] = c->Top();
-    rect[2] = c->Left() + c->Width();
-    rect[3] = c->Top() + c->Height();
+    rect[2] = wrap32(int64_t(c->Left()) + c->Width());
+    rect[3] = wrap32(int64_t(c->Top()) + c->Height());
     return VSK_TRUE;
   });
 }

@@ -51,6 +51,10 @@ void markLibraryOwned(vskHandle object);
 void releaseLibraryOwned(vskHandle object);
 void deleteLibraryOwned(vskHandle object);
 
+// Positions and sizes add up in 32 bits with wrap-around, as the host's own 32-bit integer
+// arithmetic would; extreme values give odd places, never undefined behaviour.
+inline int32_t wrap32(int64_t value) { return int32_t(uint32_t(uint64_t(value))); }
+
 // The line height of the controls' font ("#"), at least 1.
 int32_t lineHeight();
 
