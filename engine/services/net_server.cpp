@@ -209,7 +209,12 @@ int32_t NetServer::broadcast(const void* data, size_t size) {
   // lock that the destruction holds; there is nobody left to send to anyway.
   if (destroyed_.load())
     return 0;
-  std::lock_guard guard(FCSI);
+  // A thread holding the object-table lock (a client's close event inside vskDeleteObject) must
+  // not wait for the server's lock: a server callback holding it may be waiting for the table.
+  // The list itself is guarded by its own lock, so only the ordering with callbacks is lost.
+  std::unique_lock guard(FCSI, std::defer_lock);
+  if (!objectTableLock().heldByThisThread())
+    guard.lock();
   std::vector<std::shared_ptr<NetConnection>> all;
   {
     std::lock_guard list(listLock_);

@@ -604,6 +604,46 @@ TEST_F(NetEvents, ClientDeletedInsideItsOwnCallback) {
   vskDeleteObject(s);
 }
 
+std::atomic<vskHandle> gFarewellServer{0};
+std::atomic<bool> gServerInsideData{false};
+
+// Holds the server's lock a while, then needs the object table.
+vskBool32 slowServer(vskHandle, uint32_t event, vskHandle connection) {
+  if (event == VSK_SERVER_RECEIVED && !gServerInsideData.exchange(true)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    vskIsValidHandle(connection);
+  }
+  return VSK_FALSE;
+}
+vskBool32 farewellClient(vskHandle, uint32_t event) {
+  if (event == VSK_CONNECTION_CLOSED)
+    vskNetBroadcastSend(gFarewellServer, "bye", 3);
+  return VSK_FALSE;
+}
+
+TEST_F(NetEvents, ClientCloseEventMayBroadcastWhileAServerCallbackWaitsForTheTable) {
+  gServerInsideData = false;
+  vskHandle s = vskCreateServer(0, 0, 0, 0, slowServer);
+  ASSERT_EQ(vskNetRunServer(s), VSK_TRUE);
+  gFarewellServer = s;
+  vskHandle c = vskCreateConnection("127.0.0.1", serverPort(s), farewellClient);
+  ASSERT_NE(c, 0u);
+  ASSERT_EQ(vskNetSend(c, "hi", 2), VSK_TRUE);
+  ASSERT_TRUE(eventually([] { return gServerInsideData.load(); }));
+  std::atomic<bool> deleted{false};
+  std::thread host([&] {
+    vskDeleteObject(c); // its close event broadcasts while the server callback sleeps
+    deleted = true;
+  });
+  if (!eventually([&] { return deleted.load(); })) {
+    std::fprintf(stderr, "deadlock: the deletion never returned\n");
+    std::_Exit(1);
+  }
+  host.join();
+  EXPECT_TRUE(eventually([&] { return vskNetBroadcastSend(s, "", 0) == 0; }));
+  vskDeleteObject(s);
+}
+
 class NetClientPeerLeaves : public NetEvents, public ::testing::WithParamInterface<bool> {};
 
 TEST_P(NetClientPeerLeaves, ConnectionEndsAndReleasesItsHandle) {
