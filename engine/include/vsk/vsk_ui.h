@@ -80,8 +80,10 @@ VSK_API vskBool32 vskUiBringToFront(uint32_t control, uint32_t byId); /* top of 
  * non-zero, else its handle; -1 if none. */
 VSK_API int32_t vskUiGetControlXY(int32_t x, int32_t y, uint32_t wantId);
 
-/* Makes font the controls' font (the library then owns it); with deleteOld the previous one
- * is deleted. FALSE and no change when font is no font. */
+/* Makes font the controls' font (the library then owns it: vskDeleteObject refuses it while
+ * it is in use); with deleteOld the previous one is deleted, else it is the host's again.
+ * FALSE and no change when font is no font. The library's default font, the skin picture and
+ * the icon list are never the host's to delete. */
 VSK_API vskBool32 vskUiSetFont(vskHandle font, uint32_t deleteOld);
 /* The colour scheme. Buttons take the face colour (lighter bevels, darker when pressed) and a
  * shadow-coloured outline, boxes the window colour; captions use text (brighter when focused,
