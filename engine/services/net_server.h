@@ -14,6 +14,7 @@
 #include <vsk/vsk_net.h>
 
 #include "core/object.h"
+#include "services/net_lock.h"
 
 namespace vsk::net {
 
@@ -47,7 +48,7 @@ public:
   uint16_t port() const;
 
   // Serialises the callbacks of accepted connections; re-entrant.
-  std::recursive_mutex& lock() { return FCSI; }
+  ServerLock& lock() { return FCSI; }
   // Calls the host's callback about a connection (the caller holds lock() and keeps the
   // connection alive); the callback's answer.
   bool report(uint32_t event, NetConnection& connection);
@@ -60,7 +61,7 @@ private:
   void adopt(int client);
   void end(const std::shared_ptr<AcceptRun>& run, bool join);
 
-  std::recursive_mutex FCSI;
+  ServerLock FCSI;
   mutable std::mutex listLock_;
   std::vector<std::shared_ptr<NetConnection>> FConnections;
   int fSocket = -1;
