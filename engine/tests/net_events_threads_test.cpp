@@ -24,7 +24,7 @@ struct Event {
 };
 
 // What the server callback does besides recording.
-enum class OnData { Record, Echo, Close, Delete, SendAfterPeerClosed, DeleteServer };
+enum class OnData { Record, Echo, Broadcast, Close, Delete, SendAfterPeerClosed, DeleteServer };
 // What the server callback does when a client is accepted.
 enum class OnAccepted { Nothing, StopServer, DeleteServer };
 
@@ -128,6 +128,9 @@ vskBool32 serverCallback(vskHandle server, uint32_t event, vskHandle connection)
   switch (onData) {
   case OnData::Echo:
     vskNetSend(connection, e.bytes.data(), e.size);
+    return VSK_FALSE;
+  case OnData::Broadcast: // takes the server's lock a second time
+    vskNetBroadcastSend(server, e.bytes.data(), e.size);
     return VSK_FALSE;
   case OnData::Close:
     return VSK_TRUE;
@@ -418,6 +421,17 @@ TEST_F(NetEvents, BroadcastReachesEveryOpenConnection) {
   EXPECT_EQ(vskNetBroadcastSend(s, "xyz", 3), 2);
   EXPECT_EQ(a.receive(3), "xyz");
   EXPECT_EQ(b.receive(3), "xyz");
+  vskDeleteObject(s);
+}
+
+TEST_F(NetEvents, CallbackMayBroadcastUnderTheServersOwnLock) {
+  vskHandle s = startServer(OnData::Broadcast);
+  Peer a = Peer::connectTo(serverPort(s));
+  Peer b = Peer::connectTo(serverPort(s));
+  ASSERT_TRUE(server.waitFor([](const auto& es) { return es.size() >= 4; })); // 0, 1, 2, 2
+  ASSERT_TRUE(a.send("from a"));
+  EXPECT_EQ(a.receive(6), "from a");
+  EXPECT_EQ(b.receive(6), "from a");
   vskDeleteObject(s);
 }
 

@@ -48,7 +48,15 @@ std::atomic<int> gServerFailures{0};
 
 Client* clientOf(vskHandle h) { return h < gByHandle.size() ? gByHandle[h].load() : nullptr; }
 
+std::atomic<int> gInsideServerCallback{0};
+std::atomic<bool> gServerCallbacksOverlapped{false};
+
 vskBool32 echo(vskHandle, uint32_t event, vskHandle connection) {
+  if (gInsideServerCallback.fetch_add(1) != 0)
+    gServerCallbacksOverlapped = true;
+  struct Leave {
+    ~Leave() { --gInsideServerCallback; }
+  } leave;
   if (event == VSK_SERVER_CLOSED)
     ++gServerClosed;
   void* data;
@@ -140,6 +148,7 @@ TEST(NetLoad, TwoHundredClientsEchoEveryByteAndLeaveNothingBehind) {
     gByHandle[c.handle] = nullptr;
   }
   EXPECT_EQ(gServerFailures.load(), 0);
+  EXPECT_FALSE(gServerCallbacksOverlapped.load()) << "the server's lock lets one callback run at a time";
   EXPECT_EQ(vskNetGetServerState(server), VSK_SS_STARTED);
   EXPECT_EQ(vskNetBroadcastSend(server, "", 0), 0);
   started.expectSettled();
