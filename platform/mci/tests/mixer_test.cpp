@@ -32,6 +32,9 @@ class MixerTest : public ::testing::Test {
   void SetUp() override {
     test::writeToneWav(dir.file("long.wav"), 3000);
     test::writeToneWav(dir.file("blip.wav"), 40);
+    // Long enough to be still playing when a loaded machine reads its status, short enough to
+    // be waited out.
+    test::writeToneWav(dir.file("second.wav"), 1000);
     test::writeText(dir.file("noise.wav"), "RIFF....WAVEnot really a wave file");
     test::writeText(dir.file("text.wav"), "just some text, no header at all");
   }
@@ -89,7 +92,7 @@ TEST_F(MixerTest, ASoundEndsUnlessRepeated) {
 }
 
 TEST_F(MixerTest, PlayFromZeroRestartsACopyThatStillPlays) {
-  ASSERT_EQ(open("blip.wav", "waveaudio", "b"), kOk);
+  ASSERT_EQ(open("second.wav", "waveaudio", "b"), kOk);
   ASSERT_EQ(sendString("play b from 0"), kOk);
   ASSERT_TRUE(reachesMode("b", "stopped", std::chrono::seconds(5)));
   ASSERT_EQ(sendString("play b from 0"), kOk);
@@ -101,7 +104,7 @@ TEST_F(MixerTest, PlayFromZeroRestartsACopyThatStillPlays) {
 TEST_F(MixerTest, WithoutASoundCardEverythingWorksSilently) {
   std::string saved = getenv("SDL_AUDIODRIVER") ? getenv("SDL_AUDIODRIVER") : "";
   setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
-  EXPECT_EQ(open("blip.wav", "waveaudio", "quiet"), kOk);
+  EXPECT_EQ(open("second.wav", "waveaudio", "quiet"), kOk);
   EXPECT_EQ(sendString("play quiet from 0"), kOk);
   EXPECT_EQ(status("quiet", "mode"), "playing");
   EXPECT_TRUE(reachesMode("quiet", "stopped", std::chrono::seconds(5)));
