@@ -1,9 +1,9 @@
 #include <kit/audio.h>
 
+#include "temp_dir_test.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
-
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdint>
@@ -36,16 +36,13 @@ void writeTone(const fs::path& path, int milliseconds) {
   for (int i = 0; i < samples; ++i) u16(static_cast<uint16_t>(static_cast<int16_t>(12000 * std::sin(i * 2 * M_PI * 440 / rate))));
 }
 
-class AudioTest : public ::testing::Test {
+class AudioTest : public TempDirTest {
  protected:
+  AudioTest() : TempDirTest("kit_audio") {}
   void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kit_audio_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
+    TempDirTest::SetUp();
     writeTone(dir_ / "Tone.wav", 300);
   }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
 };
 
 TEST_F(AudioTest, DummyDriverMeansASilentNullDevice) {

@@ -2,12 +2,12 @@
 #include <kit/image_size.h>
 #include <kit/screenshot.h>
 
+#include "temp_dir_test.h"
+
 #include <SDL.h>
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 #include <stb_image_write.h>
-
-#include <unistd.h>
 
 #include <fstream>
 
@@ -48,15 +48,9 @@ void writeGif(const fs::path& path, const kit::Image& image) {
   EGifCloseFile(gif, &error);
 }
 
-class ImageTest : public ::testing::Test {
+class ImageTest : public TempDirTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() / ("kit_image_" + std::to_string(getpid()) + "_" +
-                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-  fs::path dir_;
+  ImageTest() : TempDirTest("kit_image") {}
 };
 
 TEST_F(ImageTest, EveryFormatLoadsAsArgb) {
