@@ -73,11 +73,14 @@ void TCanvas::FillRect(const TRect& r) { fillTargetRect(r.Offset(origin_.X, orig
 
 void TCanvas::FrameRect(const TRect& r) {
   if (r.IsEmpty()) return;
-  const TRect t = r.Offset(origin_.X, origin_.Y);
-  fillTargetRect({t.Left, t.Top, t.Right, t.Top + 1}, Brush.Color);
-  fillTargetRect({t.Left, t.Bottom - 1, t.Right, t.Bottom}, Brush.Color);
-  fillTargetRect({t.Left, t.Top, t.Left + 1, t.Bottom}, Brush.Color);
-  fillTargetRect({t.Right - 1, t.Top, t.Right, t.Bottom}, Brush.Color);
+  frameTargetRect(r.Offset(origin_.X, origin_.Y), Brush.Color);
+}
+
+void TCanvas::frameTargetRect(const TRect& r, TColor c) {
+  fillTargetRect({r.Left, r.Top, r.Right, r.Top + 1}, c);
+  fillTargetRect({r.Left, r.Bottom - 1, r.Right, r.Bottom}, c);
+  fillTargetRect({r.Left, r.Top, r.Left + 1, r.Bottom}, c);
+  fillTargetRect({r.Right - 1, r.Top, r.Right, r.Bottom}, c);
 }
 
 void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
@@ -93,10 +96,7 @@ void TCanvas::Rectangle(int x1, int y1, int x2, int y2) {
   for (int i = 0; i < w; ++i) {
     TRect f{t.Left + i, t.Top + i, t.Right - i, t.Bottom - i};
     if (f.IsEmpty()) break;
-    fillTargetRect({f.Left, f.Top, f.Right, f.Top + 1}, Pen.Color);
-    fillTargetRect({f.Left, f.Bottom - 1, f.Right, f.Bottom}, Pen.Color);
-    fillTargetRect({f.Left, f.Top, f.Left + 1, f.Bottom}, Pen.Color);
-    fillTargetRect({f.Right - 1, f.Top, f.Right, f.Bottom}, Pen.Color);
+    frameTargetRect(f, Pen.Color);
   }
 }
 

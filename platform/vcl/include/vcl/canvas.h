@@ -70,6 +70,7 @@ class TCanvas {
  protected:
   void blendSpan(int x1, int x2, int y, uint32_t argb);  // target coordinates, clipped
   void fillTargetRect(TRect r, TColor c);                // target coordinates, clipped
+  void frameTargetRect(const TRect& r, TColor c);        // one-pixel outline, as fillTargetRect
   void plot(int x, int y, TColor c);                      // canvas coordinates
 
  private:
