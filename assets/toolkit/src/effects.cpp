@@ -19,6 +19,14 @@ constexpr double kTwoPi = 2.0 * std::numbers::pi;
 // The nearest rate that fits a whole number of times into `seconds`.
 double fitted(double rate, double seconds) { return std::max(1.0, std::round(rate * seconds)) / seconds; }
 
+// The sharp onset of a shot or a blast: a short burst of bright noise dying away at once.
+void addCrack(Sound& s, double seconds, double cutoffHz, double decaySeconds, float gain, uint64_t seed) {
+  Sound crack = noise(seconds, kRate, seed);
+  highPass(crack, cutoffHz);
+  decay(crack, decaySeconds);
+  mixInto(s, crack, 0.0, gain);
+}
+
 }  // namespace
 
 Sound engineLoop(const EngineOptions& o) {
@@ -79,10 +87,7 @@ Sound engineLoop(const EngineOptions& o) {
 Sound gunshot(const ShotOptions& o) {
   if (o.seconds < 0.1 || o.seconds > 10) throw std::invalid_argument("shot must be 0.1..10 s");
   Sound s = Sound::silence(o.seconds, kRate);
-  Sound crack = noise(0.03, kRate, o.seed);
-  highPass(crack, 1500);
-  decay(crack, 0.006);
-  mixInto(s, crack, 0.0, 0.9f);
+  addCrack(s, 0.03, 1500, 0.006, 0.9f, o.seed);
 
   const double tail = o.seconds * 0.2;  // decay time of boom and blast
   Sound boom = tone(Waveform::Sine, Sweep{o.boomHz, o.boomHz / 3.5, true}, o.seconds * 0.8, kRate);
@@ -110,10 +115,7 @@ Sound gunshot(const ShotOptions& o) {
 Sound explosion(const ExplosionOptions& o) {
   if (o.seconds < 0.3 || o.seconds > 20) throw std::invalid_argument("explosion must be 0.3..20 s");
   Sound s = Sound::silence(o.seconds, kRate);
-  Sound crack = noise(0.05, kRate, o.seed);
-  highPass(crack, 800);
-  decay(crack, 0.012);
-  mixInto(s, crack, 0.0, 0.8f);
+  addCrack(s, 0.05, 800, 0.012, 0.8f, o.seed);
 
   Sound boom = tone(Waveform::Sine, Sweep{o.boomHz, o.boomHz / 3.2, true}, o.seconds * 0.55, kRate);
   decay(boom, o.seconds * 0.13);
