@@ -87,6 +87,23 @@ bool WithinStep(int step, double pos, int target) { return std::fabs(target - po
 int CellCentre(int cell) { return cell * kCellSize - kCellSize / 2; }
 int CellOf(double pixel) { return static_cast<int>(std::trunc(pixel / kCellSize)) + 1; }
 
+namespace {
+// One step of `pos` towards `target` at `speed`, unless it is already within the last step;
+// `heading` turns to the way it went.
+void StepAlong(int32_t& step, int32_t speed, int32_t& heading, double& pos, int target, int forward,
+               int backward) {
+  if (WithinStep(step, pos, target)) return;
+  step = speed;
+  if (target >= std::trunc(pos)) {
+    pos += step;
+    heading = forward;
+  } else {
+    pos -= step;
+    heading = backward;
+  }
+}
+}  // namespace
+
 void InitUnitTypes() {
   for (auto& t : TankTypes) t = {};
   for (int type : {1, 2, 9, 10}) TankTypes[type] = {100, 1};
@@ -199,15 +216,7 @@ Robot::~Robot() {
 }
 
 void Robot::StepAxis(double& pos, int target, int forward, int backward) {
-  if (WithinStep(Step, pos, target)) return;
-  Step = TankTypes[Kind & 15].speed;
-  if (target >= std::trunc(pos)) {
-    pos += Step;
-    Heading = forward;
-  } else {
-    pos -= Step;
-    Heading = backward;
-  }
+  StepAlong(Step, TankTypes[Kind & 15].speed, Heading, pos, target, forward, backward);
 }
 
 void Robot::DoMove(int lagCount) {
@@ -282,15 +291,8 @@ void Bullet::SetShellTarget(int col, int row) {
 }
 
 void Bullet::StepAxis(double& pos, int target, int forward, int backward) {
-  if (WithinStep(Step, pos, target)) return;
-  Step = (Kind >= 1 && Kind <= 2) ? ShellTypes[Kind].speed : 0;
-  if (target >= std::trunc(pos)) {
-    pos += Step;
-    Heading = forward;
-  } else {
-    pos -= Step;
-    Heading = backward;
-  }
+  const int32_t speed = (Kind >= 1 && Kind <= 2) ? ShellTypes[Kind].speed : 0;
+  StepAlong(Step, speed, Heading, pos, target, forward, backward);
 }
 
 void Bullet::DoMove(int lagCount) {
