@@ -30,15 +30,20 @@ Texture Texture::fromImage(SDL_Renderer* renderer, const Image& image) {
   return t;
 }
 
-Texture Texture::target(SDL_Renderer* renderer, int width, int height) {
+Texture Texture::create(SDL_Renderer* renderer, int width, int height, SDL_TextureAccess access) {
   Texture t;
   if (!renderer || width <= 0 || height <= 0) return t;
-  t.texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, width, height),
-                   Deleter{});
+  t.texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, access, width, height), Deleter{});
   if (!t.texture_) return {};
   t.width_ = width;
   t.height_ = height;
   SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
+  return t;
+}
+
+Texture Texture::target(SDL_Renderer* renderer, int width, int height) {
+  Texture t = create(renderer, width, height, SDL_TEXTUREACCESS_TARGET);
+  if (!t) return t;
   // A new target starts transparent, not with whatever memory it got.
   RenderTarget into(renderer, t);
   Uint8 r, g, b, a;
@@ -50,15 +55,7 @@ Texture Texture::target(SDL_Renderer* renderer, int width, int height) {
 }
 
 Texture Texture::streaming(SDL_Renderer* renderer, int width, int height) {
-  Texture t;
-  if (!renderer || width <= 0 || height <= 0) return t;
-  t.texture_.reset(SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, width, height),
-                   Deleter{});
-  if (!t.texture_) return {};
-  t.width_ = width;
-  t.height_ = height;
-  SDL_SetTextureBlendMode(t.sdl(), SDL_BLENDMODE_BLEND);
-  return t;
+  return create(renderer, width, height, SDL_TEXTUREACCESS_STREAMING);
 }
 
 bool Texture::update(const uint32_t* argb, int pitchBytes) {

@@ -53,6 +53,9 @@ class Texture {
   bool update(const Image& image);
 
  private:
+  // An ARGB texture that blends, with the given SDL access.
+  static Texture create(SDL_Renderer* renderer, int width, int height, SDL_TextureAccess access);
+
   struct Deleter {
     void operator()(SDL_Texture* t) const { SDL_DestroyTexture(t); }
   };
