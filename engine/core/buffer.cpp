@@ -37,17 +37,35 @@ uint32_t* allocatePixels(size_t count) {
   return static_cast<uint32_t*>(block);
 }
 
-// Pixel-wise access shared by the two kinds with pixels.
-uint32_t* pixelAddress(TCustomBuffer* b, uint16_t x, uint16_t y) {
-  if (x >= b->fWidth || y >= b->fHeight)
+} // namespace
+
+// ---- tPixelBuffer ---------------------------------------------------------------------------
+
+tRGBA tPixelBuffer::GetPixel(uint16_t x, uint16_t y) {
+  uint32_t* p = GetPixelp(x, y);
+  tRGBA c{};
+  if (p)
+    c.rgba = *p;
+  return c;
+}
+
+uint32_t* tPixelBuffer::GetPixelp(uint16_t x, uint16_t y) {
+  if (x >= fWidth || y >= fHeight)
     return nullptr;
-  uint32_t* line = b->GetLine(y);
+  uint32_t* line = GetLine(y);
   return line ? line + x : nullptr;
 }
 
-// Copies any SDL surface into a buffer with pixels, resizing it; alpha as the surface has it
-// (formats without alpha give 255).
-bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
+bool tPixelBuffer::SetPixel(uint16_t x, uint16_t y, tRGBA colour) {
+  uint32_t* p = GetPixelp(x, y);
+  if (p)
+    *p = colour.rgba;
+  return p != nullptr;
+}
+
+// Copies any SDL surface in, resizing; alpha as the surface has it (formats without alpha give
+// 255).
+bool tPixelBuffer::LoadFromBitmap(SDL_Surface* bitmap) {
   // Checked before the conversion, which would make a full 32-bit copy first.
   if (!bitmap || bitmap->w > 0xFFFF || bitmap->h > 0xFFFF ||
       size_t(bitmap->w) * size_t(bitmap->h) > kMaxBufferPixels)
@@ -55,12 +73,12 @@ bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
   SDL_Surface* argb = SDL_ConvertSurfaceFormat(bitmap, SDL_PIXELFORMAT_ARGB8888, 0);
   if (!argb)
     return false;
-  bool ok = b->SetSize(static_cast<uint16_t>(argb->w), static_cast<uint16_t>(argb->h));
+  bool ok = SetSize(static_cast<uint16_t>(argb->w), static_cast<uint16_t>(argb->h));
   if (ok && SDL_LockSurface(argb) == 0) {
     // A picture with no width has no rows to copy (and no memory behind either pointer).
     for (int y = 0; argb->w > 0 && y < argb->h; ++y) {
       const auto* src = static_cast<const uint8_t*>(argb->pixels) + static_cast<size_t>(y) * argb->pitch;
-      std::memcpy(b->GetLine(static_cast<uint16_t>(y)), src, static_cast<size_t>(argb->w) * 4);
+      std::memcpy(GetLine(static_cast<uint16_t>(y)), src, static_cast<size_t>(argb->w) * 4);
     }
     SDL_UnlockSurface(argb);
   } else {
@@ -70,21 +88,20 @@ bool loadSurface(TCustomBuffer* b, SDL_Surface* bitmap) {
   return ok;
 }
 
-bool drawWithPixels(TCustomBuffer* self, TCustomBuffer* target, const DrawRect& r) {
+bool tPixelBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
   if (!target->hasPixels())
     return false;
-  blendRect(target, self, r);
+  blendRect(target, this, {x, y, w, h, sx, sy});
   return true;
 }
 
-bool maskWithPixels(TCustomBuffer* self, TCustomBuffer* target, const DrawRect& r, tRGBA colour) {
+bool tPixelBuffer::DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                            tRGBA colour) {
   if (!target->hasPixels())
     return false;
-  maskRect(target, self, r, colour.rgba);
+  maskRect(target, this, {x, y, w, h, sx, sy}, colour.rgba);
   return true;
 }
-
-} // namespace
 
 // ---- tSolidBuffer ---------------------------------------------------------------------------
 
@@ -117,23 +134,6 @@ bool tSolidBuffer::SetSize(uint16_t width, uint16_t height) {
   return true;
 }
 
-tRGBA tSolidBuffer::GetPixel(uint16_t x, uint16_t y) {
-  uint32_t* p = GetPixelp(x, y);
-  tRGBA c{};
-  if (p)
-    c.rgba = *p;
-  return c;
-}
-
-uint32_t* tSolidBuffer::GetPixelp(uint16_t x, uint16_t y) { return pixelAddress(this, x, y); }
-
-bool tSolidBuffer::SetPixel(uint16_t x, uint16_t y, tRGBA colour) {
-  uint32_t* p = GetPixelp(x, y);
-  if (p)
-    *p = colour.rgba;
-  return p != nullptr;
-}
-
 uint32_t* tSolidBuffer::GetLine(uint16_t line) {
   if (line >= fHeight || !pBuffer)
     return nullptr;
@@ -141,17 +141,6 @@ uint32_t* tSolidBuffer::GetLine(uint16_t line) {
 }
 
 int tSolidBuffer::BufferSize() { return 4 * fWidth * fHeight; }
-
-bool tSolidBuffer::LoadFromBitmap(SDL_Surface* bitmap) { return loadSurface(this, bitmap); }
-
-bool tSolidBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
-  return drawWithPixels(this, target, {x, y, w, h, sx, sy});
-}
-
-bool tSolidBuffer::DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
-                            tRGBA colour) {
-  return maskWithPixels(this, target, {x, y, w, h, sx, sy}, colour);
-}
 
 // ---- tRowsBuffer ----------------------------------------------------------------------------
 
@@ -190,35 +179,7 @@ bool tRowsBuffer::SetSize(uint16_t width, uint16_t height) {
   return true;
 }
 
-tRGBA tRowsBuffer::GetPixel(uint16_t x, uint16_t y) {
-  uint32_t* p = GetPixelp(x, y);
-  tRGBA c{};
-  if (p)
-    c.rgba = *p;
-  return c;
-}
-
-uint32_t* tRowsBuffer::GetPixelp(uint16_t x, uint16_t y) { return pixelAddress(this, x, y); }
-
-bool tRowsBuffer::SetPixel(uint16_t x, uint16_t y, tRGBA colour) {
-  uint32_t* p = GetPixelp(x, y);
-  if (p)
-    *p = colour.rgba;
-  return p != nullptr;
-}
-
 uint32_t* tRowsBuffer::GetLine(uint16_t line) { return line < frows.size() ? frows[line] : nullptr; }
-
-bool tRowsBuffer::LoadFromBitmap(SDL_Surface* bitmap) { return loadSurface(this, bitmap); }
-
-bool tRowsBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) {
-  return drawWithPixels(this, target, {x, y, w, h, sx, sy});
-}
-
-bool tRowsBuffer::DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
-                           tRGBA colour) {
-  return maskWithPixels(this, target, {x, y, w, h, sx, sy}, colour);
-}
 
 // ---- tfastBuffer ----------------------------------------------------------------------------
 

@@ -61,43 +61,45 @@ private:
   const uint16_t fKind;
 };
 
-// One block of width * height pixels, rows without padding: the kind the window presents.
-class tSolidBuffer final : public TCustomBuffer {
+// What the two kinds with addressable pixels share: pixel access, loading and drawing through
+// GetLine, which each kind answers from its own storage.
+class tPixelBuffer : public TCustomBuffer {
 public:
-  tSolidBuffer() : TCustomBuffer(kTypeSolidBuffer) {}
+  tRGBA GetPixel(uint16_t x, uint16_t y) final;
+  uint32_t* GetPixelp(uint16_t x, uint16_t y) final;
+  bool SetPixel(uint16_t x, uint16_t y, tRGBA colour) final;
+  bool LoadFromBitmap(SDL_Surface* bitmap) final;
+  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) final;
+  bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
+                tRGBA colour) final;
+
+protected:
+  explicit tPixelBuffer(uint16_t kind) : TCustomBuffer(kind) {}
+};
+
+// One block of width * height pixels, rows without padding: the kind the window presents.
+class tSolidBuffer final : public tPixelBuffer {
+public:
+  tSolidBuffer() : tPixelBuffer(kTypeSolidBuffer) {}
   ~tSolidBuffer() override;
   uint16_t GetType() const override { return kTypeSolidBuffer; }
 
   bool ClearBuffer() override;
   bool SetSize(uint16_t width, uint16_t height) override;
-  tRGBA GetPixel(uint16_t x, uint16_t y) override;
-  uint32_t* GetPixelp(uint16_t x, uint16_t y) override;
-  bool SetPixel(uint16_t x, uint16_t y, tRGBA colour) override;
   uint32_t* GetLine(uint16_t line) override;
   int BufferSize() override;
-  bool LoadFromBitmap(SDL_Surface* bitmap) override;
-  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) override;
-  bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
-                tRGBA colour) override;
 };
 
 // One allocation per row: the kind used for sprites, skins and glyphs.
-class tRowsBuffer final : public TCustomBuffer {
+class tRowsBuffer final : public tPixelBuffer {
 public:
-  tRowsBuffer() : TCustomBuffer(kTypeRowsBuffer) {}
+  tRowsBuffer() : tPixelBuffer(kTypeRowsBuffer) {}
   ~tRowsBuffer() override;
   uint16_t GetType() const override { return kTypeRowsBuffer; }
 
   bool ClearBuffer() override;
   bool SetSize(uint16_t width, uint16_t height) override;
-  tRGBA GetPixel(uint16_t x, uint16_t y) override;
-  uint32_t* GetPixelp(uint16_t x, uint16_t y) override;
-  bool SetPixel(uint16_t x, uint16_t y, tRGBA colour) override;
   uint32_t* GetLine(uint16_t line) override;
-  bool LoadFromBitmap(SDL_Surface* bitmap) override;
-  bool Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy) override;
-  bool DrawMask(TCustomBuffer* target, int x, int y, int w, int h, int sx, int sy,
-                tRGBA colour) override;
 
   std::vector<uint32_t*> frows;
 };
