@@ -10,6 +10,20 @@
 
 namespace vsk {
 
+namespace {
+
+// A start before 0 moves up to 0; the paired start moves with it and the run gets shorter by as
+// much.
+void clampStart(int64_t& start, int64_t& paired, int64_t& length) {
+  if (start < 0) {
+    paired -= start;
+    length += start;
+    start = 0;
+  }
+}
+
+} // namespace
+
 bool clipDraw(DrawRect& r, int targetWidth, int targetHeight) {
   // 64-bit sums: positions and sizes come from hosts unchecked.
   int64_t w = r.w, h = r.h;
@@ -18,16 +32,8 @@ bool clipDraw(DrawRect& r, int targetWidth, int targetHeight) {
   if (int64_t{r.y} + h > targetHeight)
     h = int64_t{targetHeight} - r.y;
   int64_t x = r.x, y = r.y, sx = r.sx, sy = r.sy;
-  if (x < 0) {
-    sx -= x;
-    w += x;
-    x = 0;
-  }
-  if (y < 0) {
-    sy -= y;
-    h += y;
-    y = 0;
-  }
+  clampStart(x, sx, w);
+  clampStart(y, sy, h);
   if (w <= 0 || h <= 0)
     return false;
   r = DrawRect{int(x), int(y), int(w), int(h), int(sx), int(sy)};
@@ -87,16 +93,8 @@ bool insideBoth(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r)
 bool clipToSource(DrawRect& r, TCustomBuffer* source, int left, int top, int right, int bottom, int x, int y) {
   int64_t sx = left, sy = top, w = int64_t{right} - left + 1, h = int64_t{bottom} - top + 1;
   int64_t px = x, py = y;
-  if (sx < 0) {
-    px -= sx;
-    w += sx;
-    sx = 0;
-  }
-  if (sy < 0) {
-    py -= sy;
-    h += sy;
-    sy = 0;
-  }
+  clampStart(sx, px, w);
+  clampStart(sy, py, h);
   w = std::min<int64_t>(w, source->fWidth - sx);
   h = std::min<int64_t>(h, source->fHeight - sy);
   if (w <= 0 || h <= 0 || px > INT32_MAX || py > INT32_MAX)
