@@ -112,25 +112,17 @@ struct UiLifetime {
     markLibraryOwned(s.font);
     s.spacing = 4;
     setUpSkins();
-    UiForward& f = uiForward();
-    f.mouseMove = forwardMove;
-    f.mouseDown = forwardDown;
-    f.mouseUp = forwardUp;
-    f.mouseScroll = forwardScroll;
-    f.keyDown = forwardKey;
-    f.character = forwardChar;
-    f.about = forwardAbout;
+    uiForward() = UiForward{.mouseMove = forwardMove,
+                            .mouseDown = forwardDown,
+                            .mouseUp = forwardUp,
+                            .mouseScroll = forwardScroll,
+                            .keyDown = forwardKey,
+                            .character = forwardChar,
+                            .about = forwardAbout};
   }
   ~UiLifetime() {
     std::lock_guard guard(objectTableLock());
-    UiForward& f = uiForward();
-    f.mouseMove = nullptr;
-    f.mouseDown = nullptr;
-    f.mouseUp = nullptr;
-    f.mouseScroll = nullptr;
-    f.keyDown = nullptr;
-    f.character = nullptr;
-    f.about = nullptr;
+    uiForward() = UiForward{};
     UiState& s = ui();
     while (!s.routing.controls.empty()) {
       TCustomUi* c = s.routing.controls.back();
