@@ -7,30 +7,16 @@
 
 #include "services/dialog.h"
 
+#include "dialog_test_support.h"
+
 using namespace vsk;
+using namespace dialogtest;
 
 namespace {
 
-void push(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  SDL_PushEvent(&e);
-}
-
 void pushClick(SDL_Rect r) {
-  int x = r.x + r.w / 2, y = r.y + r.h / 2;
-  push(SDL_MOUSEMOTION, x, y);
-  push(SDL_MOUSEBUTTONDOWN, x, y);
-  push(SDL_MOUSEBUTTONUP, x, y);
+  for (SDL_Event e : click(r.x + r.w / 2, r.y + r.h / 2))
+    SDL_PushEvent(&e);
 }
 
 class DialogWindow : public ::testing::Test {
@@ -69,10 +55,7 @@ TEST_F(DialogWindow, StartAnswersTrueAndWritesTheChoicesBack) {
 }
 
 TEST_F(DialogWindow, EscapeAndExitAnswerFalse) {
-  SDL_Event esc{};
-  esc.type = SDL_KEYDOWN;
-  esc.key.keysym.sym = SDLK_ESCAPE;
-  esc.key.keysym.scancode = SDL_SCANCODE_ESCAPE;
+  SDL_Event esc = key(SDLK_ESCAPE, SDL_SCANCODE_ESCAPE);
   SDL_PushEvent(&esc);
   vskGameSettings s{};
   s.size = 20;

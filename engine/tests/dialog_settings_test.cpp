@@ -19,7 +19,10 @@
 #include "ui/custom_ui.h"
 #include "ui/ui_controls.h"
 
+#include "dialog_test_support.h"
+
 using namespace vsk;
+using namespace dialogtest;
 
 namespace {
 
@@ -35,32 +38,9 @@ vskGameSettings record(uint32_t size, uint8_t offered, uint8_t ticked) {
   return s;
 }
 
-SDL_Event mouse(Uint32 type, int x, int y) {
-  SDL_Event e{};
-  e.type = type;
-  if (type == SDL_MOUSEMOTION) {
-    e.motion.x = x;
-    e.motion.y = y;
-  } else {
-    e.button.button = SDL_BUTTON_LEFT;
-    e.button.x = x;
-    e.button.y = y;
-  }
-  return e;
-}
-
-SDL_Event key(SDL_Keycode sym, SDL_Scancode scancode) {
-  SDL_Event e{};
-  e.type = SDL_KEYDOWN;
-  e.key.keysym.sym = sym;
-  e.key.keysym.scancode = scancode;
-  return e;
-}
-
 void clickAt(StartupDialog& d, int x, int y) {
-  d.handle(mouse(SDL_MOUSEMOTION, x, y));
-  d.handle(mouse(SDL_MOUSEBUTTONDOWN, x, y));
-  d.handle(mouse(SDL_MOUSEBUTTONUP, x, y));
+  for (const SDL_Event& e : click(x, y))
+    d.handle(e);
 }
 
 void clickOn(StartupDialog& d, int id, int dx = 3) {
