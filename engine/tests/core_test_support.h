@@ -1,6 +1,7 @@
 // Helpers for the core tests: owned handles, pixel fills and reads through the exports.
 #pragma once
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 #include <vsk/vsk.h>
@@ -35,6 +36,20 @@ inline tRGBA colour(uint32_t argb) {
 }
 
 inline uint32_t pixel(vskHandle b, int x, int y) { return vskGetPixelColorA(b, x, y).rgba; }
+
+// A buffer's width and height as one value, so a test compares both at once.
+struct Size {
+  int32_t w = 0, h = 0;
+  bool operator==(const Size&) const = default;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Size& s) { return os << s.w << "x" << s.h; }
+
+inline Size sizeOf(vskHandle b) {
+  int32_t size[2] = {0, 0};
+  vskGetBufferSize(b, size);
+  return {size[0], size[1]};
+}
 
 // Fills every pixel from f(x, y).
 template <class F>

@@ -331,10 +331,7 @@ TEST(RotateBuffer, QuarterTurnsAreExact) {
   paint(b, marker);
   int32_t px = 0, py = 0;
   ASSERT_EQ(vskRotateBuffer(b, &px, &py, 90.0f, 0), VSK_TRUE);
-  int32_t size[2];
-  vskGetBufferSize(b, size);
-  EXPECT_EQ(size[0], 2);
-  EXPECT_EQ(size[1], 3);
+  EXPECT_EQ(sizeOf(b), (Size{2, 3}));
   // Clockwise on screen: old (x, y) goes to new (h - 1 - y, x).
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x)

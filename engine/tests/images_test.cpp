@@ -63,10 +63,7 @@ TEST_F(Images, BitmapFileResizesTheBufferAndMakesItOpaque) {
   for (auto create : {vskCreateRowsBuffer, vskCreateSolidBuffer}) {
     Owned b(create(100, 100));
     EXPECT_EQ(vskLoadFromBitmapFile(b, bmp.c_str()), 1);
-    int32_t size[2];
-    vskGetBufferSize(b, size);
-    EXPECT_EQ(size[0], 10);
-    EXPECT_EQ(size[1], 6);
+    EXPECT_EQ(sizeOf(b), (Size{10, 6}));
     EXPECT_EQ(pixel(b, 0, 0), 0xFFFF0000u);
     EXPECT_EQ(pixel(b, 9, 5), 0xFF0000FFu);
     for (uint32_t p : pixels(b))
@@ -79,10 +76,7 @@ TEST_F(Images, UnreadableBitmapFileLeavesAnEmptyBufferAndStillSucceeds) {
   for (std::string name : {path("missing.bmp"), path("garbage.bmp"), std::string()}) {
     Owned b(vskCreateRowsBuffer(5, 5));
     EXPECT_EQ(vskLoadFromBitmapFile(b, name.c_str()), 1) << name;
-    int32_t size[2];
-    vskGetBufferSize(b, size);
-    EXPECT_EQ(size[0], 0);
-    EXPECT_EQ(size[1], 0);
+    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
   }
   Owned b(vskCreateRowsBuffer(5, 5));
   EXPECT_EQ(vskLoadFromBitmapFile(b, nullptr), 1);
@@ -111,10 +105,7 @@ TEST_F(Images, ImageFileKeepsItsAlpha) {
   std::string png = writeAlphaPng("sprite.png");
   Owned b(vskCreateRowsBuffer(1, 1));
   ASSERT_EQ(vskLoadFromImageFile(b, png.c_str()), 1);
-  int32_t size[2];
-  vskGetBufferSize(b, size);
-  EXPECT_EQ(size[0], 8);
-  EXPECT_EQ(size[1], 4);
+  EXPECT_EQ(sizeOf(b), (Size{8, 4}));
   EXPECT_EQ(pixel(b, 0, 0), 0x00000000u);
   EXPECT_EQ(pixel(b, 3, 1), 0xFF00FF00u);
   EXPECT_EQ(pixel(b, 7, 3), 0x80FF0000u);
@@ -197,10 +188,7 @@ TEST_F(Images, HugeStatedSizesAreRefusedBeforeDecoding) {
     EXPECT_EQ(vskLoadFromImageFile(b, path(c.name).c_str()), 0);
     EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
     EXPECT_EQ(vskLoadFromBitmapFile(b, path(c.name).c_str()), 1);
-    int32_t size[2];
-    vskGetBufferSize(b, size);
-    EXPECT_EQ(size[0], 0);
-    EXPECT_EQ(size[1], 0);
+    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
   }
   EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "no picture of the claimed size was made";
 }
@@ -228,10 +216,7 @@ TEST_F(Images, PlatformBitmapOfAnyFormat) {
   SDL_Surface* s = rgbPicture();
   Owned b(vskCreateRowsBuffer(100, 100));
   EXPECT_EQ(vskLoadFromBitmap(b, s), 1);
-  int32_t size[2];
-  vskGetBufferSize(b, size);
-  EXPECT_EQ(size[0], 10);
-  EXPECT_EQ(size[1], 6);
+  EXPECT_EQ(sizeOf(b), (Size{10, 6}));
   EXPECT_EQ(pixel(b, 4, 2), 0xFFFF0000u);
   EXPECT_EQ(pixel(b, 5, 2), 0xFF0000FFu);
   SDL_FreeSurface(s);
@@ -248,8 +233,7 @@ TEST_F(Images, PlatformBitmapOfAnyFormat) {
   vskSetPixelA(b, 0, 0, 7);
   EXPECT_EQ(vskLoadFromBitmap(b, wide), 0);
   SDL_FreeSurface(wide);
-  vskGetBufferSize(b, size);
-  EXPECT_EQ(size[0], 10);
+  EXPECT_EQ(sizeOf(b).w, 10);
   EXPECT_EQ(vskGetPixelA(b, 0, 0), 7u);
 }
 
@@ -262,10 +246,7 @@ TEST_F(Images, PlatformBitmapWithNoWidthLoadsEmpty) {
     Owned b(create(2, 2));
     EXPECT_EQ(vskLoadFromBitmap(b, s), 1);
     SDL_FreeSurface(s);
-    int32_t size[2];
-    vskGetBufferSize(b, size);
-    EXPECT_EQ(size[0], 0);
-    EXPECT_EQ(size[1], 5);
+    EXPECT_EQ(sizeOf(b), (Size{0, 5}));
   }
 }
 
