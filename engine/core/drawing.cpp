@@ -227,14 +227,19 @@ struct Picture {
   uint32_t at(int x, int y) const { return px[size_t(y) * w + x]; }
 };
 
-Picture snapshot(TCustomBuffer* b) {
-  Picture p{b->fWidth, b->fHeight, {}};
-  p.px.resize(size_t(p.w) * p.h);
+// Copies b into p; false, with b untouched, when the memory for the copy cannot be had.
+bool snapshot(TCustomBuffer* b, Picture& p) {
+  p = Picture{b->fWidth, b->fHeight, {}};
+  try {
+    p.px.resize(size_t(p.w) * p.h);
+  } catch (const std::bad_alloc&) {
+    return false;
+  }
   if (p.px.empty())
-    return p; // no width: no row to copy, and none to index
+    return true; // no width: no row to copy, and none to index
   for (int y = 0; y < p.h; ++y)
     std::memcpy(&p.px[size_t(y) * p.w], b->GetLine(uint16_t(y)), size_t(p.w) * 4);
-  return p;
+  return true;
 }
 
 uint8_t channel(uint32_t c, int k) { return uint8_t(c >> (8 * k)); }
@@ -251,11 +256,8 @@ bool scaleBuffer(TCustomBuffer* buffer, int width, int height, int mode) {
       (mode != 0 && mode != 1))
     return false;
   Picture old;
-  try {
-    old = snapshot(buffer);
-  } catch (const std::bad_alloc&) {
+  if (!snapshot(buffer, old))
     return false;
-  }
   if (!buffer->SetSize(uint16_t(width), uint16_t(height)))
     return false;
   if (old.w == 0 || old.h == 0)
@@ -323,11 +325,8 @@ bool rotateBuffer(TCustomBuffer* buffer, int32_t* pivotX, int32_t* pivotY, float
   if (!buffer->hasPixels() || !pivotX || !pivotY || (mode != 0 && mode != 1) || !std::isfinite(degrees))
     return false;
   Picture old;
-  try {
-    old = snapshot(buffer);
-  } catch (const std::bad_alloc&) {
+  if (!snapshot(buffer, old))
     return false;
-  }
   double rad = double(degrees) * M_PI / 180.0;
   double c = std::cos(rad), s = std::sin(rad);
   // Snap to exact values so quarter turns are exact.
