@@ -101,7 +101,8 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
         inlineValue = true;
       }
     }
-    static const char* const kOptions[] = {"--frames", "--seed", "--screenshot", "--script", "--data", "--frame-ms"};
+    static const char* const kOptions[] = {"--frames", "--seed",     "--screenshot", "--script",
+                                           "--data",   "--frame-ms", "--state"};
     if (i == 0 || std::find_if(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return arg == o; }) ==
                       std::end(kOptions)) {
       options.args.push_back(args[i]);
@@ -118,8 +119,42 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
     else if (arg == "--screenshot") options.screenshot = value;
     else if (arg == "--script") options.script = value;
     else if (arg == "--data") options.dataDir = value;
+    else if (arg == "--state") options.state = value;
   }
   return options;
+}
+
+std::string harnessUsage(std::string_view program, std::string_view extra) {
+  std::string usage = "usage: " + std::string(program) + " [options]\n"
+                      "  --frames N           stop after N frames (virtual time)\n"
+                      "  --seed N             fix the random generator\n"
+                      "  --screenshot F.png   save the last frame\n"
+                      "  --script FILE        timed input events (virtual time)\n"
+                      "  --data DIR           the data directory\n"
+                      "  --frame-ms MS        the virtual clock's step per frame\n"
+                      "  --state FILE         log screens, levels and scores to FILE\n";
+  if (!extra.empty()) {
+    usage += extra;
+    if (usage.back() != '\n') usage += '\n';
+  }
+  usage += "  --help               print this and exit\n";
+  return usage;
+}
+
+std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_view program, std::string_view extra) {
+  for (size_t i = 1; i < options.args.size(); ++i) {
+    const std::string& arg = options.args[i];
+    if (arg == "--help" || arg == "-h") {
+      std::fputs(harnessUsage(program, extra).c_str(), stdout);
+      return 0;
+    }
+  }
+  if (options.args.size() > 1) {
+    std::fprintf(stderr, "%.*s: unknown option '%s'\n%s", static_cast<int>(program.size()), program.data(),
+                 options.args[1].c_str(), harnessUsage(program, extra).c_str());
+    return 2;
+  }
+  return std::nullopt;
 }
 
 HarnessOptions parseHarnessOptions(int argc, const char* const* argv) {
@@ -412,6 +447,7 @@ void Harness::start(double defaultFrameMs) {
   std::error_code ignored;
   if (!options_.screenshot.empty()) options_.screenshot = std::filesystem::absolute(options_.screenshot, ignored);
   if (!options_.script.empty()) options_.script = std::filesystem::absolute(options_.script, ignored);
+  if (!options_.state.empty()) options_.state = std::filesystem::absolute(options_.state, ignored);
   if (!options_.dataDir.empty()) {
     options_.dataDir = std::filesystem::absolute(options_.dataDir, ignored);
     std::error_code ec;

@@ -2,6 +2,7 @@
 #include <kit/image.h>
 #include <kit/input.h>
 #include <kit/random.h>
+#include <kit/state_log.h>
 #include <kit/vkeys.h>
 
 #include <SDL.h>
@@ -18,13 +19,14 @@ using Kind = kit::ScriptEvent::Kind;
 TEST(HarnessOptions, ParsesTheHarnessOptionsAndKeepsTheRest) {
   kit::HarnessOptions o = kit::parseHarnessOptions(
       {"prog", "--frames", "120", "-x", "--seed=42", "--screenshot", "out.png", "level3", "--script=s.txt",
-       "--data", "/tmp", "--frame-ms", "20", "--other=1"});
+       "--data", "/tmp", "--frame-ms", "20", "--other=1", "--state", "log.txt"});
   EXPECT_EQ(o.frames, 120);
   EXPECT_EQ(o.seed, 42u);
   EXPECT_EQ(o.screenshot, "out.png");
   EXPECT_EQ(o.script, "s.txt");
   EXPECT_EQ(o.dataDir, "/tmp");
   EXPECT_EQ(o.frameMs, 20.0);
+  EXPECT_EQ(o.state, "log.txt");
   EXPECT_EQ(o.args, (std::vector<std::string>{"prog", "-x", "level3", "--other=1"}));
   EXPECT_TRUE(o.virtualTime());
   EXPECT_FALSE(kit::parseHarnessOptions({"prog", "--screenshot", "a.png"}).virtualTime());
@@ -39,6 +41,57 @@ TEST(HarnessOptions, BadValuesAreErrors) {
       {"p", "--data"},
   };
   for (const auto& args : bad) EXPECT_THROW(kit::parseHarnessOptions(args), kit::HarnessError) << args[1];
+}
+
+TEST(HarnessOptions, ProgramArgsAreCheckedForHelpAndUnknownWords) {
+  struct Case {
+    std::vector<std::string> args;
+    std::optional<int> exit;
+  };
+  const Case cases[] = {
+      {{"p"}, std::nullopt},
+      {{"p", "--frames", "3", "--state", "s.txt"}, std::nullopt},
+      {{"p", "--help"}, 0},
+      {{"p", "-h"}, 0},
+      {{"p", "--bogus"}, 2},
+      {{"p", "level3"}, 2},
+      {{"p", "--bogus", "--help"}, 0},
+  };
+  for (const Case& c : cases) {
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    std::optional<int> exit = kit::checkProgramArgs(kit::parseHarnessOptions(c.args), "p", "  --extra X   a program option\n");
+    std::string out = testing::internal::GetCapturedStdout();
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(exit, c.exit) << c.args.back();
+    if (exit == 0) EXPECT_NE(out.find("--extra X"), std::string::npos);
+    if (exit == 2) EXPECT_NE(err.find("unknown option '" + c.args[1] + "'"), std::string::npos) << err;
+  }
+}
+
+TEST(StateLog, WritesLinesAndChangesOnly) {
+  std::string path = testing::TempDir() + "state_log_test.txt";
+  {
+    kit::StateLog log(path);
+    ASSERT_TRUE(log.enabled());
+    log.write("screen menu");
+    log.writeOnChange("score", "score 0");
+    log.writeOnChange("score", "score 0");
+    log.writeOnChange("level", "level 1");
+    log.writeOnChange("score", "score 5");
+    log.write("screen menu");
+  }
+  std::ifstream in(path);
+  std::string all((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(all, "screen menu\nscore 0\nlevel 1\nscore 5\nscreen menu\n");
+  kit::StateLog off;
+  EXPECT_FALSE(off.enabled());
+  off.write("nothing");
+  testing::internal::CaptureStderr();
+  kit::StateLog unwritable("/nonexistent-dir/state.txt");
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the state log"), std::string::npos);
+  EXPECT_FALSE(unwritable.enabled());
+  std::remove(path.c_str());
 }
 
 TEST(Script, ParsesEveryEvent) {

@@ -7,6 +7,7 @@
 //   --script FILE        inject input events at given frames (format below)
 //   --data DIR           change to DIR before anything is loaded (the data directory)
 //   --frame-ms MS        the virtual clock's step per frame (default: the program's, 1000/60)
+//   --state FILE         a log of the program's screens, levels and scores (kit::StateLog)
 //
 // Options may also be written --name=value. With --frames or --script the clock is virtual:
 // each frame advances it by the fixed step and timers fire from it, so a run is
@@ -67,6 +68,7 @@ struct HarnessOptions {
   std::filesystem::path script;
   std::filesystem::path dataDir;
   std::optional<double> frameMs;
+  std::filesystem::path state;
   std::vector<std::string> args; // everything else, argv[0] first, for the program itself
 
   bool virtualTime() const { return frames.has_value() || !script.empty(); }
@@ -123,6 +125,16 @@ class ScriptPlayer {
   Uint32 buttons_ = 0;
   int x_ = 0, y_ = 0;
 };
+
+// The usage text of the harness options, for a program's --help; `extra` lists the program's
+// own options, one per line, in the same layout.
+std::string harnessUsage(std::string_view program, std::string_view extra = {});
+
+// For a program that takes nothing but the harness options (after removing its own from
+// options.args): "--help" or "-h" prints the usage on stdout and gives 0; any other word left
+// in args prints the usage on stderr and gives 2; otherwise nothing (run the program).
+std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_view program,
+                                    std::string_view extra = {});
 
 // Switches SDL's dummy video driver to its offscreen (EGL) driver; call before SDL_Init.
 void useOpenGL();
