@@ -62,7 +62,6 @@ struct Demo {
   std::vector<Coin> coins;
   int lastSpin = 1, lastSound = 1, lastNight = 0;
 
-  uint32_t playerId = 0;
   NetSession net;
   std::set<uint32_t> seen; // players met so far
 };
@@ -248,10 +247,10 @@ void draw(vskHandle back) {
   for (const Coin& c : demo.coins)
     vskDrawBuffer(back, demo.coin, int(c.x), int(c.y));
 
-  for (const auto& [id, ship] : demo.net.peers(demo.playerId)) {
+  for (const auto& [id, ship] : demo.net.peers()) {
     if (demo.seen.insert(id).second)
       std::printf("vsk-demo: player #%u in sight\n", id); // for the scripted network test
-    drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id % 1000)).c_str());
+    drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id)).c_str());
   }
   drawShip(back, int(demo.shipX), int(demo.shipY), valueOf(kIdColour), "you");
 
@@ -346,7 +345,6 @@ int main(int argc, char** argv) {
   vskSetKeyEvent(onKey);
   vskSetMouseEvent(onMouse);
 
-  demo.playerId = 1 + uint32_t(std::rand()) % 1000000;
   if (netOptions.hostPort && !demo.net.host(uint16_t(netOptions.hostPort)))
     std::fprintf(stderr, "vsk-demo: cannot listen on port %d\n", netOptions.hostPort);
   if (netOptions.joinPort && !demo.net.join(netOptions.joinHost, uint16_t(netOptions.joinPort)))
@@ -364,7 +362,7 @@ int main(int argc, char** argv) {
       break;
     update();
     if (harness->frame() % 3 == 0)
-      demo.net.send(demo.playerId, {int(demo.shipX), int(demo.shipY), valueOf(kIdColour), 0});
+      demo.net.send({int(demo.shipX), int(demo.shipY), valueOf(kIdColour), 0});
     draw(back);
     harness->endFrame(backPixels(), kWidth, kHeight, kWidth * 4);
     vskFlipWindow();
