@@ -138,9 +138,18 @@ void hostAndJoin() {
   EXPECT_EQ(playersSeen(hostOutput).size(), 2u) << hostOutput;
 }
 
-TEST(DEMO_SUITE, BadOptionsAreRefused) {
-  EXPECT_NE(run("--frames 1 --join nowhere"), 0);
-  EXPECT_NE(run("--frames 1 --bogus"), 0);
+// The exit status of a run.
+int exitOf(const std::string& args) {
+  int status = run(args);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DEMO_SUITE, BadOptionsAreRefusedAndHelpEndsAtOnce) {
+  EXPECT_EQ(exitOf("--frames 1 --join nowhere 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames 1 --host 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames 1 --bogus 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames x 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--help | grep -q -- '--join HOST:PORT'"), 0);
 }
 
 } // namespace
