@@ -257,9 +257,14 @@ void TComboList::SetFocus(bool flag) {
     SetVisible(false);
 }
 
+// Closing hands the focus back to the drop-down list, where the player sees it; the
+// arrows then still move the choice (TUiCombo::KeyDown).
 void TComboList::MouseUp(int32_t x, int32_t) {
-  if (x < int64_t(FWidth) - ui().iconSize)
+  if (x < int64_t(FWidth) - ui().iconSize) {
     SetVisible(false);
+    if (FFocus && fOwner)
+      static_cast<TCustomUi*>(fOwner)->SetFocus(true);
+  }
 }
 
 TUiCombo::TUiCombo() {
@@ -285,6 +290,8 @@ void TUiCombo::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   const char* item = FVAlue >= 0 && FVAlue < FList->Count() ? FList->Item(FVAlue).c_str() : "";
   vskTextOutEx(buffer, font(), cx + 2, wrap32(cy + H / 2), item, colours().windowText, 0, 8);
 }
+
+void TUiCombo::KeyDown(int32_t key) { FList->KeyDown(key); }
 
 void TUiCombo::MouseUp(int32_t x, int32_t) {
   if (x <= int64_t(FWidth) - ui().iconSize)
