@@ -217,6 +217,17 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   return *theWindow();
 }
 
+namespace {
+bool eitherDown(SDL_Scancode left, SDL_Scancode right, SDL_Keymod mods) {
+  if (GameWindow* window = gameWindow())
+    return window->keysDown[left] || window->keysDown[right];
+  return (SDL_GetModState() & mods) != 0;
+}
+} // namespace
+
+bool shiftDown() { return eitherDown(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, KMOD_SHIFT); }
+bool controlDown() { return eitherDown(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, KMOD_CTRL); }
+
 void destroyGameWindow() {
   // Detached first: whatever runs during the destruction already sees no window.
   std::unique_ptr<GameWindow> window = std::move(theWindow());
