@@ -24,12 +24,16 @@ NAME=$1; shift
 scripts/deps.sh
 BUILD=$ROOT/build/release
 cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-if ! cmake --build "$BUILD" --target help | grep -q "^${TARGET[$NAME]}:"; then
+# The target list is read whole before it is searched: under pipefail a reader that stops
+# early (grep -q) would kill the build tool with SIGPIPE and fail the check.
+TARGETS=$(cmake --build "$BUILD" --target help)
+has_target() { grep -q "^$1:" <<<"$TARGETS"; }
+if ! has_target "${TARGET[$NAME]}"; then
   echo "$NAME (${ABOUT[$NAME]}) is not built yet: this checkout does not contain it."
   exit 1
 fi
 cmake --build "$BUILD" --target "${TARGET[$NAME]}" -j "$(nproc)"
-[ -n "$(cmake --build "$BUILD" --target help | grep "^assets-$NAME:")" ] && cmake --build "$BUILD" --target "assets-$NAME"
+if has_target "assets-$NAME"; then cmake --build "$BUILD" --target "assets-$NAME"; fi
 DATA=$BUILD/data/$NAME
 mkdir -p "$DATA"
 cd "$DATA"

@@ -102,6 +102,16 @@ TEST(DEMO_SUITE, HostAndJoinedPlayerSeeEachOther) {
   hostAndJoin();
 }
 
+// The player numbers a run's output reports as "player #N in sight".
+std::set<std::string> playersSeen(const std::string& output) {
+  std::set<std::string> seen;
+  for (size_t at = output.find("player #"); at != std::string::npos; at = output.find("player #", at + 1))
+    seen.insert(output.substr(at + 8, output.find(' ', at + 8) - at - 8));
+  return seen;
+}
+
+// Two players started alike (the same seed) still get numbers of their own from the host, so
+// everyone sees the two others.
 void hostAndJoin() {
   const std::string port = std::to_string(freePort());
   std::string hostCommand = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY +
@@ -113,21 +123,33 @@ void hostAndJoin() {
   EXPECT_NE(std::string(first).find("hosting on port " + port), std::string::npos) << first;
   // The host is listening now: join it.
   std::string joinCommand = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY +
-                            "' --join 127.0.0.1:" + port + " --frames 1500";
-  FILE* player = popen(joinCommand.c_str(), "r");
-  ASSERT_NE(player, nullptr);
-  std::string playerOutput = readAll(player);
-  EXPECT_EQ(pclose(player), 0);
+                            "' --join 127.0.0.1:" + port + " --seed 7 --frames 1500";
+  FILE* players[2] = {popen(joinCommand.c_str(), "r"), popen(joinCommand.c_str(), "r")};
+  ASSERT_NE(players[0], nullptr);
+  ASSERT_NE(players[1], nullptr);
+  for (FILE* player : players) {
+    std::string output = readAll(player);
+    EXPECT_EQ(pclose(player), 0);
+    EXPECT_NE(output.find("joined 127.0.0.1:" + port), std::string::npos) << output;
+    EXPECT_EQ(playersSeen(output).size(), 2u) << output;
+  }
   std::string hostOutput = first + readAll(host);
   EXPECT_EQ(pclose(host), 0);
-  EXPECT_NE(playerOutput.find("joined 127.0.0.1:" + port), std::string::npos) << playerOutput;
-  EXPECT_NE(playerOutput.find("in sight"), std::string::npos) << playerOutput;
-  EXPECT_NE(hostOutput.find("in sight"), std::string::npos) << hostOutput;
+  EXPECT_EQ(playersSeen(hostOutput).size(), 2u) << hostOutput;
 }
 
-TEST(DEMO_SUITE, BadOptionsAreRefused) {
-  EXPECT_NE(run("--frames 1 --join nowhere"), 0);
-  EXPECT_NE(run("--frames 1 --bogus"), 0);
+// The exit status of a run.
+int exitOf(const std::string& args) {
+  int status = run(args);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(DEMO_SUITE, BadOptionsAreRefusedAndHelpEndsAtOnce) {
+  EXPECT_EQ(exitOf("--frames 1 --join nowhere 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames 1 --host 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames 1 --bogus 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--frames x 2>/dev/null"), 2);
+  EXPECT_EQ(exitOf("--help | grep -q -- '--join HOST:PORT'"), 0);
 }
 
 } // namespace

@@ -62,7 +62,6 @@ struct Demo {
   std::vector<Coin> coins;
   int lastSpin = 1, lastSound = 1, lastNight = 0;
 
-  uint32_t playerId = 0;
   NetSession net;
   std::set<uint32_t> seen; // players met so far
 };
@@ -248,10 +247,10 @@ void draw(vskHandle back) {
   for (const Coin& c : demo.coins)
     vskDrawBuffer(back, demo.coin, int(c.x), int(c.y));
 
-  for (const auto& [id, ship] : demo.net.peers(demo.playerId)) {
+  for (const auto& [id, ship] : demo.net.peers()) {
     if (demo.seen.insert(id).second)
       std::printf("vsk-demo: player #%u in sight\n", id); // for the scripted network test
-    drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id % 1000)).c_str());
+    drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id)).c_str());
   }
   drawShip(back, int(demo.shipX), int(demo.shipY), valueOf(kIdColour), "you");
 
@@ -280,23 +279,38 @@ struct NetOptions {
   int joinPort = 0;
 };
 
-bool parseNet(const std::vector<std::string>& args, NetOptions& net) {
-  for (size_t i = 1; i < args.size(); ++i) {
-    bool more = i + 1 < args.size();
-    if (args[i] == "--host" && more) {
-      net.hostPort = std::atoi(args[++i].c_str());
-    } else if (args[i] == "--join" && more) {
-      const std::string& to = args[++i];
-      size_t colon = to.rfind(':');
-      if (colon == std::string::npos)
-        return false;
-      net.joinHost = to.substr(0, colon);
-      net.joinPort = std::atoi(to.c_str() + colon + 1);
-    } else {
-      return false;
+constexpr const char* kNetUsage = "  --host PORT          host a network game on PORT\n"
+                                  "  --join HOST:PORT     join the game hosted at HOST:PORT\n";
+
+// Takes --host and --join out of args, leaving the words it does not know; false for a
+// missing or bad value.
+bool takeNetOptions(std::vector<std::string>& args, NetOptions& net) {
+  std::vector<std::string> rest;
+  for (size_t i = 0; i < args.size(); ++i) {
+    bool isHost = args[i] == "--host", isJoin = args[i] == "--join";
+    if (i == 0 || (!isHost && !isJoin)) {
+      rest.push_back(args[i]);
+      continue;
     }
+    if (i + 1 >= args.size())
+      return false;
+    const std::string& value = args[++i];
+    if (isHost) {
+      net.hostPort = std::atoi(value.c_str());
+      if (net.hostPort <= 0)
+        return false;
+      continue;
+    }
+    size_t colon = value.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+      return false;
+    net.joinHost = value.substr(0, colon);
+    net.joinPort = std::atoi(value.c_str() + colon + 1);
+    if (net.joinPort <= 0)
+      return false;
   }
-  return net.hostPort >= 0 && net.hostPort < 65536 && net.joinPort >= 0 && net.joinPort < 65536;
+  args = rest;
+  return net.hostPort < 65536 && net.joinPort < 65536;
 }
 
 kit::Harness* gHarness = nullptr;
@@ -310,13 +324,17 @@ int main(int argc, char** argv) {
   try {
     harness.emplace(argc, argv);
   } catch (const kit::HarnessError& e) {
-    std::fprintf(stderr, "vsk-demo: %s\n", e.what());
+    std::fprintf(stderr, "vsk-demo: %s\n%s", e.what(), kit::harnessUsage("vsk-demo", kNetUsage).c_str());
     return 2;
   }
-  if (!parseNet(harness->options().args, netOptions)) {
-    std::fprintf(stderr, "usage: vsk-demo [--host PORT | --join HOST:PORT] [harness options]\n");
+  kit::HarnessOptions rest = harness->options();
+  if (!takeNetOptions(rest.args, netOptions)) {
+    std::fprintf(stderr, "vsk-demo: --host needs a port, --join HOST:PORT\n%s",
+                 kit::harnessUsage("vsk-demo", kNetUsage).c_str());
     return 2;
   }
+  if (std::optional<int> exit = kit::checkProgramArgs(rest, "vsk-demo", kNetUsage))
+    return *exit;
 
   // The start-up dialog; under the harness (a scripted, headless run) it is skipped.
   vskGameSettings settings{};
@@ -346,7 +364,6 @@ int main(int argc, char** argv) {
   vskSetKeyEvent(onKey);
   vskSetMouseEvent(onMouse);
 
-  demo.playerId = 1 + uint32_t(std::rand()) % 1000000;
   if (netOptions.hostPort && !demo.net.host(uint16_t(netOptions.hostPort)))
     std::fprintf(stderr, "vsk-demo: cannot listen on port %d\n", netOptions.hostPort);
   if (netOptions.joinPort && !demo.net.join(netOptions.joinHost, uint16_t(netOptions.joinPort)))
@@ -364,7 +381,7 @@ int main(int argc, char** argv) {
       break;
     update();
     if (harness->frame() % 3 == 0)
-      demo.net.send(demo.playerId, {int(demo.shipX), int(demo.shipY), valueOf(kIdColour), 0});
+      demo.net.send({int(demo.shipX), int(demo.shipY), valueOf(kIdColour), 0});
     draw(back);
     harness->endFrame(backPixels(), kWidth, kHeight, kWidth * 4);
     vskFlipWindow();

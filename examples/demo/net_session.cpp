@@ -3,10 +3,16 @@
 #include <SDL_timer.h>
 
 #include <cstdio>
+#include <vector>
 
 namespace {
 NetSession* theSession = nullptr; // the callbacks carry no context pointer
+
+std::string format(uint32_t id, const ShipState& ship) {
+  return "P " + std::to_string(id) + " " + std::to_string(ship.x) + " " + std::to_string(ship.y) + " " +
+         std::to_string(ship.colour) + "\n";
 }
+} // namespace
 
 bool NetSession::host(uint16_t port) {
   theSession = this;
@@ -19,6 +25,10 @@ bool NetSession::host(uint16_t port) {
 
 bool NetSession::join(const std::string& host, uint16_t port) {
   theSession = this;
+  {
+    std::lock_guard lock(mutex_);
+    self_ = 0; // until the host's number arrives
+  }
   connection_ = vskCreateConnection(host.c_str(), port, onConnection);
   if (!connection_)
     return false;
@@ -40,11 +50,11 @@ vskBool32 NetSession::onServer(vskHandle, uint32_t event, vskHandle connection) 
   if (!s)
     return VSK_FALSE;
   if (event == VSK_SERVER_ACCEPTED) {
-    std::lock_guard lock(s->mutex_);
-    s->arrival_ = true;
+    s->welcome(connection);
   } else if (event == VSK_SERVER_CLOSED) {
     std::lock_guard lock(s->mutex_);
     s->pending_.erase(connection);
+    s->numbers_.erase(connection);
   } else if (event == VSK_SERVER_RECEIVED) {
     void* data = nullptr;
     int32_t size = 0;
@@ -71,45 +81,84 @@ vskBool32 NetSession::onConnection(vskHandle connection, uint32_t event) {
   return VSK_FALSE;
 }
 
-void NetSession::received(vskHandle from, const char* data, int32_t size) {
-  std::lock_guard lock(mutex_);
-  std::string& buffer = pending_[from];
-  buffer.append(data, size_t(size));
-  if (buffer.size() > 4096)
-    buffer.clear(); // a peer that never ends a line is not worth the memory
-  size_t end;
-  while ((end = buffer.find('\n')) != std::string::npos) {
-    std::string line = buffer.substr(0, end);
-    buffer.erase(0, end + 1);
-    unsigned id = 0;
-    ShipState ship;
-    if (std::sscanf(line.c_str(), "P %u %d %d %d", &id, &ship.x, &ship.y, &ship.colour) != 4)
-      continue; // not one of ours
-    ship.colour &= 3;
-    ship.heardAt = SDL_GetTicks();
-    ships_[id] = ship;
-    if (server_) {
-      line += '\n';
-      vskNetBroadcastSend(server_, line.data(), int32_t(line.size()));
-    }
+void NetSession::welcome(vskHandle connection) {
+  uint32_t number;
+  {
+    std::lock_guard lock(mutex_);
+    arrival_ = true;
+    number = nextNumber_++;
+    numbers_[connection] = number;
   }
+  std::string line = "I " + std::to_string(number) + "\n";
+  vskNetSend(connection, line.data(), int32_t(line.size()));
 }
 
-void NetSession::send(uint32_t id, const ShipState& ship) {
-  char line[64];
-  int n = std::snprintf(line, sizeof line, "P %u %d %d %d\n", id, ship.x, ship.y, ship.colour);
+void NetSession::received(vskHandle from, const char* data, int32_t size) {
+  std::vector<std::string> relay;
+  {
+    std::lock_guard lock(mutex_);
+    std::string& buffer = pending_[from];
+    buffer.append(data, size_t(size));
+    size_t end;
+    while ((end = buffer.find('\n')) != std::string::npos) {
+      std::string line = buffer.substr(0, end);
+      buffer.erase(0, end + 1);
+      if (readLine(from, line) && server_)
+        relay.push_back(line);
+    }
+    if (buffer.size() > 4096)
+      buffer.clear(); // a peer that never ends a line is not worth the memory
+  }
+  for (const std::string& line : relay)
+    vskNetBroadcastSend(server_, line.data(), int32_t(line.size()));
+}
+
+// One line from a peer, under the lock. True for a ship update the host passes on; the line
+// is then rewritten with the number the host gave the sender.
+bool NetSession::readLine(vskHandle from, std::string& line) {
+  unsigned id = 0;
+  if (!server_ && std::sscanf(line.c_str(), "I %u", &id) == 1) {
+    self_ = id;
+    return false;
+  }
+  ShipState ship;
+  if (std::sscanf(line.c_str(), "P %u %d %d %d", &id, &ship.x, &ship.y, &ship.colour) != 4)
+    return false; // not one of ours
+  if (server_) {
+    auto number = numbers_.find(from);
+    if (number == numbers_.end())
+      return false;
+    id = number->second;
+  }
+  ship.colour &= 3;
+  ship.heardAt = SDL_GetTicks();
+  ships_[id] = ship;
+  line = format(id, ship);
+  return true;
+}
+
+uint32_t NetSession::self() {
+  std::lock_guard lock(mutex_);
+  return self_;
+}
+
+void NetSession::send(const ShipState& ship) {
+  uint32_t id = self();
+  if (id == 0)
+    return;
+  std::string line = format(id, ship);
   if (server_)
-    vskNetBroadcastSend(server_, line, n);
+    vskNetBroadcastSend(server_, line.data(), int32_t(line.size()));
   else if (connection_ && vskIsValidHandle(connection_))
-    vskNetSend(connection_, line, n);
+    vskNetSend(connection_, line.data(), int32_t(line.size()));
 }
 
-std::map<uint32_t, ShipState> NetSession::peers(uint32_t self) {
+std::map<uint32_t, ShipState> NetSession::peers() {
   std::lock_guard lock(mutex_);
   uint32_t now = SDL_GetTicks();
   std::erase_if(ships_, [&](const auto& entry) { return now - entry.second.heardAt > 3000; });
   std::map<uint32_t, ShipState> others = ships_;
-  others.erase(self);
+  others.erase(self_);
   return others;
 }
 

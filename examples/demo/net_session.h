@@ -1,6 +1,8 @@
 // The demo's network mode: every instance tells the others where its ship is. The library
 // hands over raw TCP chunks, so the demo frames its own messages: one text line per update,
-// "P <id> <x> <y> <colour>\n". The host relays every line it gets to all its clients.
+// "P <id> <x> <y> <colour>\n". The host is player 1 and gives each client that joins the next
+// number ("I <id>\n", its first line to it), so two players never share an id; it relays every
+// line it gets to all its clients, stamped with the sender's number.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -22,10 +24,13 @@ public:
   bool join(const std::string& host, uint16_t port);
   ~NetSession();
 
-  // Tells the others where this instance's ship is.
-  void send(uint32_t id, const ShipState& ship);
+  // This instance's player number: 1 when hosting or offline, the host's choice once joined
+  // (0 until it has arrived).
+  uint32_t self();
+  // Tells the others where this instance's ship is (nothing before it has a number).
+  void send(const ShipState& ship);
   // The other players heard from in the last three seconds.
-  std::map<uint32_t, ShipState> peers(uint32_t self);
+  std::map<uint32_t, ShipState> peers();
   std::string status();
   // True once after a new player arrived (to play a sound).
   bool takeArrival();
@@ -34,11 +39,15 @@ private:
   static vskBool32 onServer(vskHandle server, uint32_t event, vskHandle connection);
   static vskBool32 onConnection(vskHandle connection, uint32_t event);
   void received(vskHandle from, const char* data, int32_t size);
+  void welcome(vskHandle connection);
+  bool readLine(vskHandle from, std::string& line);
 
   vskHandle server_ = 0, connection_ = 0;
   std::string description_ = "offline: start with --host PORT or --join HOST:PORT";
   std::mutex mutex_; // the network threads' callbacks and the frame loop share what follows
   std::map<vskHandle, std::string> pending_; // bytes after the last line break, per peer
   std::map<uint32_t, ShipState> ships_;
+  std::map<vskHandle, uint32_t> numbers_; // the host's clients and the numbers it gave them
+  uint32_t self_ = 1, nextNumber_ = 2;
   bool arrival_ = false, lost_ = false;
 };

@@ -133,4 +133,14 @@ TEST_F(HelloTest, BadOptionsAndScriptsAreReported) {
   EXPECT_NE(run("--frames 2 --screenshot /proc/no/such/dir/x.png"), 0);
 }
 
+TEST_F(HelloTest, HelpEndsWithZeroAndAnUnknownOptionWithTwo) {
+  EXPECT_EQ(run("--help > " + (dir_ / "out.txt").string()), 0);
+  std::ifstream out(dir_ / "out.txt");
+  std::stringstream text;
+  text << out.rdbuf();
+  EXPECT_NE(text.str().find("usage: hello"), std::string::npos) << text.str();
+  EXPECT_EQ(run("--bogus"), 2);
+  EXPECT_NE(errors_.find("unknown option '--bogus'"), std::string::npos) << errors_;
+}
+
 } // namespace

@@ -3,11 +3,13 @@
 // a line of text is drawn with a system font.
 
 #include <kit/app.h>
+#include <kit/harness.h>
 #include <kit/text.h>
 #include <kit/texture.h>
 #include <kit/vkeys.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace {
@@ -44,6 +46,7 @@ void drawBackground(SDL_Renderer* renderer) {
 } // namespace
 
 int main(int argc, char** argv) {
+  if (std::optional<int> exit = kit::checkProgramArgs(argc, argv, "hello")) return *exit;
   kit::App app(argc, argv, {.window = {.title = "hello", .width = kWidth, .height = kHeight}});
   if (!app.ok()) return 1;
 

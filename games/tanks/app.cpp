@@ -1,41 +1,26 @@
-// Ironveld: starts the application with the main form. Besides the harness options it takes
-// --state FILE, a log of screen changes and round results for scripted runs.
+// Ironveld: starts the application with the main form. It takes the harness options only;
+// --state FILE logs screen changes and round results for scripted runs.
 #include <kit/harness.h>
 
-#include <cstring>
+#include <cstdio>
 #include <filesystem>
-#include <string>
+#include <optional>
 #include <vector>
 
 #include "main.h"
 
 int main(int argc, char** argv) {
-  std::vector<char*> args;
-  std::filesystem::path stateFile;
-  for (int i = 0; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--state") == 0 && i + 1 < argc) {
-      stateFile = argv[++i];
-    } else if (std::strncmp(argv[i], "--state=", 8) == 0) {
-      stateFile = argv[i] + 8;
-    } else {
-      args.push_back(argv[i]);
-    }
-  }
-  if (!stateFile.empty()) stateFile = std::filesystem::absolute(stateFile);
-  bool seeded = false;
+  if (std::optional<int> exit = kit::checkProgramArgs(argc, argv, "tanks")) return *exit;
+  kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+  // Made absolute before --data moves the working directory.
+  std::filesystem::path stateFile = options.state.empty() ? options.state : std::filesystem::absolute(options.state);
   try {
-    seeded = kit::parseHarnessOptions(static_cast<int>(args.size()), args.data()).seed.has_value();
-  } catch (const std::exception&) {
-    // Initialize reports the bad option.
-  }
-  args.push_back(nullptr);
-  try {
-    vcl::Application->Initialize(static_cast<int>(args.size()) - 1, args.data());
+    vcl::Application->Initialize(argc, argv);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "tanks: %s\n", e.what());
     return 2;
   }
   vcl::Application->Title = "Ironveld";
-  vcl::Application->CreateForm<tanks::TMainForm>(!seeded, stateFile);
+  vcl::Application->CreateForm<tanks::TMainForm>(!options.seed.has_value(), stateFile);
   return vcl::Application->Run();
 }

@@ -36,28 +36,10 @@ TBackground::TBackground(dx::TSprite* parent, dx::TPictureCollectionItem* image)
   }
 }
 
-// ---- State log ----
-
-void StateLog::Open(const std::filesystem::path& file) {
-  if (out_) std::fclose(out_);
-  out_ = std::fopen(file.string().c_str(), "w");
-}
-
-void StateLog::Line(const std::string& text) {
-  if (!out_) return;
-  std::fprintf(out_, "%s\n", text.c_str());
-  std::fflush(out_);
-}
-
-StateLog::~StateLog() {
-  if (out_) std::fclose(out_);
-  out_ = nullptr;
-}
-
 // ---- The form ----
 
 TMainForm::TMainForm(bool seedFromClock, const std::filesystem::path& stateFile) : SeedFromClock(seedFromClock) {
-  if (!stateFile.empty()) Log.Open(stateFile);
+  if (!stateFile.empty()) Log = kit::StateLog(stateFile);
   Caption = "Ironveld";
   ClientWidth = 682;
   ClientHeight = 512;
@@ -215,7 +197,7 @@ void TMainForm::FormCreate(vcl::TObject*) {
       }
     }
   }
-  Log.Line(StateLine());
+  Log.write(StateLine());
 
   // 1. The generator (under the harness --seed has seeded it already).
   if (SeedFromClock) kit::random::seedFromClock();
@@ -239,7 +221,7 @@ void TMainForm::FormCreate(vcl::TObject*) {
 }
 
 void TMainForm::FormDestroy(vcl::TObject*) {
-  Log.Line("end " + StateLine());
+  Log.write("end " + StateLine());
   Sprites().Clear();
   views_.clear();
   DXSpriteEngine->Engine->Clear();
@@ -337,7 +319,7 @@ void TMainForm::BitBtnStartClick(vcl::TObject*) {
   LabelLvl->Caption = "LEVEL " + std::to_string(LevelNo);
   StartPanel->Hide();
   LevelPanel->Show();
-  Log.Line(StateLine());
+  Log.write(StateLine());
 }
 
 void TMainForm::BitBtnLevelStartClick(vcl::TObject*) {
@@ -346,7 +328,7 @@ void TMainForm::BitBtnLevelStartClick(vcl::TObject*) {
   BattlePanel->Show();
   lastWon_ = lastLost_ = false;
   StartLevel(LevelNo);
-  Log.Line(StateLine());
+  Log.write(StateLine());
 }
 
 void TMainForm::ShowLevelScreen() {
@@ -355,13 +337,13 @@ void TMainForm::ShowLevelScreen() {
   LabelLvl->Caption = "LEVEL " + std::to_string(LevelNo);
   BattlePanel->Hide();
   LevelPanel->Show();
-  Log.Line(StateLine());
+  Log.write(StateLine());
 }
 
 void TMainForm::Order(tanks::Order order) {
   GiveOrder(order);
   static const char* const kNames[] = {"up", "down", "left", "right", "center", "sides", "turnl", "turnr", "fire"};
-  Log.Line(std::string("order ") + kNames[static_cast<int>(order)] + " tick " + std::to_string(TickCount));
+  Log.write(std::string("order ") + kNames[static_cast<int>(order)] + " tick " + std::to_string(TickCount));
 }
 
 void TMainForm::BitBtnUpClick(vcl::TObject*) { Order(Order::Up); }
@@ -392,7 +374,7 @@ void TMainForm::DXTimerTimer(vcl::TObject*, int LagCount) {
   if (GameState == 2 && (RoundWon != lastWon_ || RoundLost != lastLost_)) {
     lastWon_ = RoundWon;
     lastLost_ = RoundLost;
-    Log.Line("round " + StateLine());
+    Log.write("round " + StateLine());
   }
   SyncSprites();
   Scr->Surface->Fill(0);

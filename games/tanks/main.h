@@ -2,6 +2,7 @@
 // the timer tick, the order buttons, settings, sound and music.
 #pragma once
 #include <bass/bass.h>
+#include <kit/state_log.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -45,18 +46,6 @@ class TExp : public dx::TImageSprite {
   void DoMove(int) override {}
 };
 
-// Optional record of what happened, for scripted runs: one line per screen change and per
-// round result, and the state at the end.
-class StateLog {
- public:
-  void Open(const std::filesystem::path& file);
-  void Line(const std::string& text);
-  bool IsOpen() const { return out_ != nullptr; }
-  ~StateLog();
-
- private:
-  std::FILE* out_ = nullptr;
-};
 
 class TMainForm : public vcl::TForm, public Outside {
  public:
@@ -92,7 +81,7 @@ class TMainForm : public vcl::TForm, public Outside {
   HMUSIC MusicChannel = 0;
 
   bool SeedFromClock = true;
-  StateLog Log;
+  kit::StateLog Log;  // one line per screen change and round result, for scripted runs
 
   void FormCreate(vcl::TObject* Sender);
   void FormDestroy(vcl::TObject* Sender);

@@ -1,6 +1,7 @@
 // The whole program under the harness: a scripted player starts the game, plays level 1 with
 // the order buttons until the round is lost or won, and reaches the level screen.
 #include <SDL_image.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <gtest/gtest.h>
 
@@ -156,6 +157,30 @@ TEST_F(TankGame, FacingUpAndFiringWinsLevelOneAndLevelTwoFollows) {
   ExpectRoundEndedOnTheLevelScreen(run);
   EXPECT_TRUE(run.won) << (run.round < run.lines.size() ? run.lines[run.round] : "no round end");
   ExpectLevelScreenShot(work / "end.png");
+}
+
+// What the program does with its command line alone: no window opens for these.
+TEST_F(TankGame, HelpAndUnknownOptionsEndAtOnce) {
+  struct Case {
+    std::string args;
+    int exit;
+    std::string says;  // in the output
+  };
+  const Case cases[] = {
+      {"--help", 0, "usage: tanks"},
+      {"--bogus", 2, "unknown option '--bogus'"},
+      {"--frames many", 2, "--frames"},
+  };
+  for (const Case& c : cases) {
+    const fs::path out = work / "out.txt";
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TANKS_PROGRAM + " " +
+                                c.args + " > " + out.string() + " 2>&1";
+    const int status = std::system(command.c_str());
+    std::ifstream in(out);
+    const std::string text((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit) << c.args;
+    EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
+  }
 }
 
 }  // namespace

@@ -157,6 +157,16 @@ std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_v
   return std::nullopt;
 }
 
+std::optional<int> checkProgramArgs(int argc, const char* const* argv, std::string_view program) {
+  try {
+    return checkProgramArgs(parseHarnessOptions(argc, argv), program);
+  } catch (const HarnessError& e) {
+    std::fprintf(stderr, "%.*s: %s\n%s", static_cast<int>(program.size()), program.data(), e.what(),
+                 harnessUsage(program).c_str());
+    return 2;
+  }
+}
+
 HarnessOptions parseHarnessOptions(int argc, const char* const* argv) {
   std::vector<std::string> args;
   for (int i = 0; i < argc; ++i) args.emplace_back(argv[i] ? argv[i] : "");

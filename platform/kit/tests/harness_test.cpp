@@ -69,6 +69,17 @@ TEST(HarnessOptions, ProgramArgsAreCheckedForHelpAndUnknownWords) {
   }
 }
 
+TEST(HarnessOptions, ACommandLineWithABadValueGivesTheUsageAndTwo) {
+  const char* const bad[] = {"p", "--frames", "many"};
+  const char* const good[] = {"p", "--frames", "2"};
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(kit::checkProgramArgs(3, bad, "p"), 2);
+  std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("--frames"), std::string::npos) << err;
+  EXPECT_NE(err.find("usage: p"), std::string::npos) << err;
+  EXPECT_EQ(kit::checkProgramArgs(3, good, "p"), std::nullopt);
+}
+
 TEST(StateLog, WritesLinesAndChangesOnly) {
   std::string path = testing::TempDir() + "state_log_test.txt";
   {

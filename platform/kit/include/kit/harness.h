@@ -135,6 +135,9 @@ std::string harnessUsage(std::string_view program, std::string_view extra = {});
 // in args prints the usage on stderr and gives 2; otherwise nothing (run the program).
 std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_view program,
                                     std::string_view extra = {});
+// The same for a program's whole command line, for a program with no options of its own: a
+// harness option with a bad value is reported with the usage on stderr and gives 2 as well.
+std::optional<int> checkProgramArgs(int argc, const char* const* argv, std::string_view program);
 
 // Switches SDL's dummy video driver to its offscreen (EGL) driver; call before SDL_Init.
 void useOpenGL();

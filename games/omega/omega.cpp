@@ -1,0 +1,66 @@
+#include "omega.h"
+
+#include <kit/harness.h>
+#include <kit/message_box.h>
+#include <kit/paths.h>
+
+#include <dlfcn.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace omega {
+
+Engine oe;
+
+namespace {
+
+std::string loaderError() {
+  const char* reason = dlerror();
+  return reason ? reason : "unknown reason";
+}
+
+} // namespace
+
+LoadResult load(const std::filesystem::path& path, Engine& table) {
+  table = Engine{};
+  const std::filesystem::path found = kit::findFile(path);
+  void* library = dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (!library)
+    return {false, "cannot load " + found.string() + ": " + loaderError()};
+  Engine loaded;
+  std::string missing;
+#define OMEGA_LOOKUP(ret, name, params)                                                        \
+  loaded.name = reinterpret_cast<ret(*) params>(dlsym(library, #name));                         \
+  if (!loaded.name && missing.empty())                                                           \
+    missing = #name;
+  OMEGA_ENTRY_POINTS(OMEGA_LOOKUP)
+#undef OMEGA_LOOKUP
+  if (!missing.empty()) {
+    dlclose(library);
+    return {false, found.string() + " has no entry point " + missing};
+  }
+  table = loaded;
+  return {true, {}};
+}
+
+void bindOrExit(const std::filesystem::path& path, int argc, const char* const* argv) {
+  // A scripted run must never wait for a click on the error box.
+  try {
+    if (kit::parseHarnessOptions(argc, argv).virtualTime())
+      kit::setMessageBoxesEnabled(false);
+  } catch (const kit::HarnessError&) {
+    // The engine reports bad options once it has the arguments.
+  }
+  const LoadResult result = load(path, oe);
+  if (!result.ok) {
+    std::fprintf(stderr, "%s\n", result.error.c_str());
+    kit::showMessage(kLoadErrorCaption, kLoadError, kit::MessageKind::Error);
+    std::exit(1);
+  }
+  const int status = oe.OE_SetProgramArgs(argc, argv);
+  if (status >= 0)
+    std::exit(status);
+}
+
+} // namespace omega
