@@ -38,6 +38,9 @@ GameHost* host = &defaultHost;
 constexpr int32_t kIntelligenceFrames = 19;
 constexpr int32_t kQualificationFrames = 15;
 constexpr int32_t kScreenW = 1024, kScreenH = 768;
+// Speed per cell of distance at which a 2-degree turn keeps the turning circle's diameter
+// below the distance to the point (2 degrees = 0.0349 radians).
+constexpr float kTurnSpeedPerCell = 0.0349f / 2.2f;
 
 // Which units are in this step's radio list, so a broadcast skips them without a search.
 std::array<uint8_t, kMaxUnits + 1> inRadioList;
@@ -175,6 +178,11 @@ void FollowRoute(int32_t i) {
     if (++u.Counter >= 8) MarkTrack(i);
   } else {
     u.Heading += TurnStep(t, h);
+    // Turning 2 degrees a step at full speed describes a circle of 0.43 cells: a point closer
+    // than that to the side is circled for ever. Near its point a turning unit slows down so
+    // that its circle stays smaller than the distance left; far from it nothing changes.
+    const float dist = MDistance(u.X, u.Y, static_cast<float>(next.X), static_cast<float>(next.Y));
+    u.Speed = std::min(u.Speed, kTurnSpeedPerCell * dist);
     if (++u.Counter >= 4) MarkTrack(i);
   }
 }

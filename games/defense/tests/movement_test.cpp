@@ -81,6 +81,24 @@ TEST_F(DefenseMovement, AMoverGoesRoundAUnitThatStepsIntoItsWay) {
   EXPECT_EQ(Units[blocker].X, 5.0f);
 }
 
+TEST_F(DefenseMovement, AUnitStartingBesideItsPointWithAnyHeadingGetsThereInsteadOfCircling) {
+  // Stopped half a cell off a cell's centre, facing away from the way on.
+  for (int heading = 0; heading < 360; heading += 20)
+    for (float ox : {-0.49f, 0.0f, 0.49f})
+      for (float oy : {-0.49f, 0.0f, 0.49f})
+        for (TCell goal : {TCell{8, 8}, {10, 5}, {8, 2}, {5, 2}, {2, 2}, {2, 5}, {2, 8}, {5, 9}}) {
+          Units[robot].X = 5 + ox, Units[robot].Y = 5 + oy;
+          UnitChanged(robot);
+          Units[robot].Heading = heading;
+          SendTo(robot, goal.X, goal.Y, stIdle);
+          int steps = 0;
+          while (Units[robot].State == stMoving && steps < 4000) GameStep(), ++steps;
+          ASSERT_LT(steps, 4000) << "heading " << heading << " offset " << ox << "," << oy << " goal " << goal.X << ","
+                                 << goal.Y;
+          ASSERT_LT(MDistance(Units[robot].X, Units[robot].Y, static_cast<float>(goal.X), static_cast<float>(goal.Y)), 0.1f);
+        }
+}
+
 TEST_F(DefenseMovement, AMoverWhoseGoalGetsTakenStops) {
   SendTo(robot, 6, 5, stIdle);
   Put(ucRobot, 6, 5, 0);
