@@ -1,0 +1,389 @@
+#include "u_game.h"
+
+#include <algorithm>
+
+#include "u_combat.h"
+#include "u_map.h"
+#include "u_math.h"
+#include "u_orders.h"
+
+namespace defense {
+
+const std::array<TClassSet, kClassCount> ClassSet = {{
+    {24, "Искуственный Интеллект", 512, 1},
+    {16, "Command Center", 256, 1},
+    {10, "Робот", 128, 1},
+    {4, "Центр Квалификации", 196, 1},
+    {0, "Строительство", 196, 1},
+    {0, "Трава", 1024, 0},
+    {0, "Противник", 16, 0},
+}};
+
+std::array<TUnit, kMaxUnits + 1> Units;
+int32_t UnitCount = 0;
+std::array<TRadioEntry, kMaxRadio> RadioList;
+int32_t RadioCount = 0;
+int32_t PreviousRadioCount = 0;
+std::array<TTrack, kMaxTracks> Tracks;
+int32_t TrackCount = 0;
+int32_t SelectedUnit = 0;
+int32_t CameraX = 0, CameraY = 0;
+float ScrollVX = 0, ScrollVY = 0;
+
+namespace {
+
+GameHost defaultHost;
+GameHost* host = &defaultHost;
+
+constexpr int32_t kIntelligenceFrames = 19;
+constexpr int32_t kQualificationFrames = 15;
+constexpr int32_t kScreenW = 1024, kScreenH = 768;
+// Speed per cell of distance at which a 2-degree turn keeps the turning circle's diameter
+// below the distance to the point (2 degrees = 0.0349 radians).
+constexpr float kTurnSpeedPerCell = 0.0349f / 2.2f;
+
+// Which units are in this step's radio list, so a broadcast skips them without a search.
+std::array<uint8_t, kMaxUnits + 1> inRadioList;
+
+TUnit& unitAt(int32_t i) { return Units[static_cast<size_t>(i)]; }
+
+int32_t signalBars(float dist, int32_t range) { return Nearest((1.0f - dist / static_cast<float>(range)) * 4.0f); }
+
+void appendRadio(int32_t depth, int32_t parent, int32_t unit) {
+  if (RadioCount >= kMaxRadio) return;
+  RadioList[static_cast<size_t>(RadioCount++)] = {depth, parent, unit};
+  inRadioList[static_cast<size_t>(unit)] = 1;
+}
+
+// The broadcast of unit u at depth d: it takes up every machine in its range that has been in
+// contact long enough, then relays depth first through the machines it took up.
+void Broadcast(int32_t strength, int32_t depth, int32_t u, bool add, int32_t parent) {
+  TUnit& sender = unitAt(u);
+  if (sender.Class == ucEnemy) return;
+  if (add) appendRadio(depth, parent, u);
+  sender.Signal = static_cast<uint8_t>(strength);
+  sender.RadioReached = 1;
+  const int32_t range = ClassSet[sender.Class].Range;
+  const float rangeF = static_cast<float>(range);
+  // Distances far beyond the range are ruled out on the squared distance; the rest are
+  // compared exactly as measured.
+  const float outside = rangeF * rangeF * 1.01f + 1.0f;
+  const int32_t firstChild = RadioCount;
+  for (int32_t i = 1; i <= UnitCount; ++i) {
+    if (inRadioList[static_cast<size_t>(i)] || i == parent) continue;
+    TUnit& other = unitAt(i);
+    if (other.Enabled != 1 || other.Class == ucEnemy) continue;
+    const float dx = sender.X - other.X, dy = sender.Y - other.Y;
+    if (dx * dx + dy * dy > outside) continue;
+    const float dist = MDistance(other.X, other.Y, sender.X, sender.Y);
+    if (!(dist < rangeF)) continue;
+    if (other.Discovery < 100) {
+      ++other.Discovery;
+      continue;
+    }
+    if (RadioCount >= kMaxRadio) continue;
+    appendRadio(depth + 1, u, i);
+    if (sender.ChildCount < kMaxChildren) sender.Children[static_cast<size_t>(sender.ChildCount++)] = i;
+    other.Signal = static_cast<uint8_t>(signalBars(dist, range));
+    other.RadioReached = 1;
+  }
+  // The entries with this parent are exactly those appended above.
+  const int32_t lastChild = RadioCount;
+  for (int32_t e = firstChild; e < lastChild; ++e) {
+    const int32_t child = RadioList[static_cast<size_t>(e)].Unit;
+    const TUnit& c = unitAt(child);
+    const float dist = MDistance(c.X, c.Y, sender.X, sender.Y);
+    Broadcast(signalBars(dist, range), depth + 1, child, false, u);
+  }
+}
+
+// Switching on and off of the Artificial Intelligence and a Qualification Center.
+void SwitchingStep(int32_t i) {
+  TUnit& u = unitAt(i);
+  const int32_t frames = u.Class == ucIntelligence ? kIntelligenceFrames : kQualificationFrames;
+  switch (u.State) {
+    case stSwitchingOn:
+    case stSwitchingOff:
+      if (++u.TickCounter >= 9) {
+        u.TickCounter = 0;
+        if (++u.Counter >= frames) {
+          u.Counter = 0;
+          u.State = u.State == stSwitchingOn ? stOn : stOff;
+        }
+      }
+      break;
+    case stOn:
+      if (u.Class == ucIntelligence) Broadcast(4, 0, i, true, -1);
+      if (++u.TickCounter > 360) u.TickCounter = 0;
+      break;
+    default:
+      break;
+  }
+}
+
+void MarkTrack(int32_t i) {
+  TUnit& u = unitAt(i);
+  AddTrack(Nearest(kWorldCell * u.X), Nearest(kWorldCell * u.Y), u.Heading, i);
+  u.Counter = 0;
+}
+
+// Turns a unit's heading one step towards angle t; a mark every 4 steps of turning.
+void TurnTowards(int32_t i, float t) {
+  TUnit& u = unitAt(i);
+  u.Heading += TurnStep(t, Wrap360(static_cast<float>(u.Heading)));
+  if (++u.Counter >= 4) MarkTrack(i);
+}
+
+void FollowRoute(int32_t i) {
+  TUnit& u = unitAt(i);
+  if (u.RouteIndex < 1 || u.RouteIndex > u.Route.Length - 1) {
+    u.State = stIdle;
+    return;
+  }
+  TPathPoint next = u.Route.Points[static_cast<size_t>(u.RouteIndex)];
+  const bool enemy = u.Class == ucEnemy;
+  if (CellOccupied(next.X, next.Y, i, enemy)) {
+    SearchingUnit = i;
+    PassThrough = enemy;
+    FindPath(u.Route, Nearest(u.X), Nearest(u.Y), u.DestX, u.DestY, CellCost);
+    // A new route must have a next point: one of a single cell (the unit stands on its goal)
+    // holds none, so the unit stops there.
+    if (u.Route.Length < 2) {
+      u.Route.Length = 0;
+      u.State = stIdle;
+      return;
+    }
+    u.RouteIndex = 1;
+    next = u.Route.Points[1];
+  }
+  if (MDistance(u.X, u.Y, static_cast<float>(next.X), static_cast<float>(next.Y)) < 0.1f) {
+    if (u.RouteIndex == u.Route.Length - 1) {
+      u.State = u.NextState;
+      if (u.State == stBuilding) Host().PlaySound(GameSound::Bilding, u.Class);
+    } else {
+      ++u.RouteIndex;
+    }
+    return;
+  }
+  const float heading = static_cast<float>(u.Heading);
+  u.X -= MCos(heading) * u.Speed;
+  u.Y -= MSin(heading) * u.Speed;
+  UnitChanged(i);
+  const float t = Wrap360(MFindAngle(static_cast<float>(Nearest(kWorldCell * u.X)), static_cast<float>(Nearest(kWorldCell * u.Y)),
+                                     static_cast<float>(kWorldCell * next.X), static_cast<float>(kWorldCell * next.Y)));
+  const float h = Wrap360(heading);
+  if (u.Speed < 0.015f) u.Speed += 0.001f;
+  if (Facing(t, h)) {
+    u.Speed = u.Speed / 1.001f;
+    if (++u.Counter >= 8) MarkTrack(i);
+  } else {
+    u.Heading += TurnStep(t, h);
+    // Turning 2 degrees a step at full speed describes a circle of 0.43 cells: a point closer
+    // than that to the side is circled for ever. Near its point a turning unit slows down so
+    // that its circle stays smaller than the distance left; far from it nothing changes.
+    const float dist = MDistance(u.X, u.Y, static_cast<float>(next.X), static_cast<float>(next.Y));
+    u.Speed = std::min(u.Speed, kTurnSpeedPerCell * dist);
+    if (++u.Counter >= 4) MarkTrack(i);
+  }
+}
+
+// Work states turn the unit to face its target first.
+void WorkStep(int32_t i) {
+  TUnit& u = unitAt(i);
+  if (u.WorkTarget < 1 || u.WorkTarget > UnitCount) {
+    u.State = stIdle;
+    return;
+  }
+  const TUnit& target = unitAt(u.WorkTarget);
+  const float t = Wrap360(MFindAngle(static_cast<float>(Nearest(kWorldCell * u.X)), static_cast<float>(Nearest(kWorldCell * u.Y)),
+                                     static_cast<float>(Nearest(kWorldCell * target.X)),
+                                     static_cast<float>(Nearest(kWorldCell * target.Y))));
+  if (Facing(t, Wrap360(static_cast<float>(u.Heading))))
+    DoWork(i);
+  else
+    TurnTowards(i, t);
+}
+
+void MoverStep(int32_t i) {
+  const int32_t state = unitAt(i).State;
+  if (state == stMoving)
+    FollowRoute(i);
+  else if (state >= stBuilding && state <= stQualifying)
+    WorkStep(i);
+}
+
+void AgeTracks() {
+  for (int32_t i = 0; i < TrackCount;) {
+    TTrack& mark = Tracks[static_cast<size_t>(i)];
+    if (--mark.TimeLeft > 0) {
+      ++i;
+      continue;
+    }
+    // The last mark takes this place and is aged in the same pass.
+    mark = Tracks[static_cast<size_t>(--TrackCount)];
+  }
+}
+
+void RadioSounds() {
+  if (RadioCount > PreviousRadioCount) Host().PlaySound(GameSound::AddDevice, -1);
+  if (RadioCount < PreviousRadioCount) Host().PlaySound(GameSound::DeleteDevice, -1);
+  PreviousRadioCount = RadioCount;
+}
+
+}  // namespace
+
+void SetGameHost(GameHost* h) { host = h ? h : &defaultHost; }
+GameHost& Host() { return *host; }
+
+void ScrollCamera(int32_t mx, int32_t my) {
+  const int32_t w = Level.Width, h = Level.Height;
+  if (mx < 4 && CameraX < 0) {
+    if (!(ScrollVX >= 64)) ScrollVX += 1;
+  } else if (mx > 1020 && CameraX > kScreenW - kWorldCell * w) {
+    if (!(ScrollVX <= -64)) ScrollVX -= 1;
+  } else {
+    ScrollVX /= 1.5f;
+  }
+  if (my < 4 && CameraY < 0) {
+    if (!(ScrollVY >= 64)) ScrollVY += 1;
+  } else if (my > 764 && CameraY > kScreenH - kWorldCell * h) {
+    if (!(ScrollVY <= -64)) ScrollVY -= 1;
+  } else {
+    ScrollVY /= 1.5f;
+  }
+  CameraY += Nearest(ScrollVY);
+  CameraX += Nearest(ScrollVX);
+  if (CameraX >= -31) CameraX = -32;
+  if (CameraY >= -31) CameraY = -32;
+  if (CameraX < 1088 - kWorldCell * w) CameraX = 1088 - kWorldCell * w;
+  if (CameraY < 832 - kWorldCell * h) CameraY = 832 - kWorldCell * h;
+}
+
+void GameStep(const TStepInput& input) {
+  if (Outcome != TOutcome::Playing) return;
+  EnemyArrival();
+  if (Outcome != TOutcome::Playing) return;
+  ScrollCamera(input.MouseX, input.MouseY);
+  RadioCount = 0;
+  inRadioList.fill(0);
+  for (int32_t i = 1; i <= UnitCount; ++i) {
+    TUnit& u = unitAt(i);
+    if (u.HitPoints > 0) {
+      u.RadioReached = 0;
+      u.ChildCount = 0;
+    }
+  }
+  AgeTracks();
+  StepBullets();
+  if (Outcome != TOutcome::Playing) return;
+  StepExplosions();
+  EnemiesFeed();
+  if (Outcome != TOutcome::Playing) return;
+  for (int32_t i = 1; i <= UnitCount; ++i) {
+    TUnit& u = unitAt(i);
+    if (u.HitPoints < 1) continue;
+    if (u.Class == ucRobot && u.Qualification == 1) DefenderStep(i);
+    switch (u.Class) {
+      case ucIntelligence:
+      case ucQualificationCenter:
+        SwitchingStep(i);
+        break;
+      case ucCommandCenter:
+      case ucRobot:
+      case ucEnemy:
+        MoverStep(i);
+        break;
+      default:
+        break;
+    }
+    if (++u.Phase > 100) u.Phase = 0;
+  }
+  RadioSounds();
+  Host().RedrawFog();
+  if (input.EscapeHeld) Host().Pause();
+}
+
+void Select(int32_t unit) {
+  if (unit < 1 || unit > UnitCount) return;
+  SelectedUnit = unit;
+  Placing = false;
+  const TUnit& u = unitAt(unit);
+  if (ClassSet[u.Class].HasSelectSound) Host().PlaySound(GameSound::Select, u.Class);
+  const float sx = kWorldCell * u.X + static_cast<float>(CameraX);
+  const float sy = kWorldCell * u.Y + static_cast<float>(CameraY);
+  if (sx < 0 || sx > kScreenW || sy < 0 || sy > kScreenH) {
+    CameraX = kScreenW / 2 - Nearest(kWorldCell * u.X);
+    CameraY = kScreenH / 2 - Nearest(kWorldCell * u.Y);
+  }
+}
+
+namespace {
+void SetSwitching(int32_t unit, int32_t state, GameSound sound) {
+  if (unit < 1 || unit > UnitCount) return;
+  TUnit& u = unitAt(unit);
+  u.State = state;
+  u.Counter = 0;
+  u.TickCounter = 0;
+  Host().PlaySound(sound, u.Class);
+}
+}  // namespace
+
+void Activate(int32_t unit) { SetSwitching(unit, stSwitchingOn, GameSound::IIArming); }
+void Deactivate(int32_t unit) { SetSwitching(unit, stSwitchingOff, GameSound::IIHiding); }
+
+void SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState) {
+  if (unit < 1 || unit > UnitCount) return;
+  TUnit& u = unitAt(unit);
+  u.State = stMoving;
+  u.NextState = nextState;
+  u.Counter = 0;
+  u.TickCounter = 0;
+  u.DestX = x;
+  u.DestY = y;
+  u.Speed = 0;
+  SearchingUnit = unit;
+  PassThrough = u.Class == ucEnemy;
+  FindPath(u.Route, Nearest(u.X), Nearest(u.Y), x, y, CellCost);
+  if (u.Route.Length == 0) u.State = stIdle;
+  u.RouteIndex = 1;
+}
+
+void AddTrack(int32_t x, int32_t y, int32_t angle, int32_t unit) {
+  if (unit >= 1 && unit <= UnitCount && unitAt(unit).Class == ucEnemy) return;
+  if (TrackCount >= kMaxTracks) return;
+  Tracks[static_cast<size_t>(TrackCount++)] = {x, y, angle, kTrackLife};
+}
+
+int32_t LightRadius(int32_t unit) {
+  if (unit < 1 || unit > UnitCount) return 0;
+  const TUnit& u = unitAt(unit);
+  const int32_t range = ClassSet[u.Class].Range;
+  switch (u.Class) {
+    case ucIntelligence:
+      switch (u.State) {
+        case stOff: return 2;
+        case stSwitchingOn: return Nearest(static_cast<float>(range - 2) * static_cast<float>(u.Counter) / 18.0f) + 2;
+        case stOn: return range;
+        case stSwitchingOff:
+          return Nearest((1.0f - static_cast<float>(u.Counter) / 18.0f) * static_cast<float>(range - 2)) + 2;
+        default: return 0;
+      }
+    case ucCommandCenter:
+    case ucRobot:
+      return u.RadioReached && u.Enabled ? range : 0;
+    default:
+      return 0;
+  }
+}
+
+void ClearUnits() {
+  UnitCount = 0;
+  RadioCount = 0;
+  PreviousRadioCount = 0;
+  TrackCount = 0;
+  SelectedUnit = 0;
+  inRadioList.fill(0);
+  RebuildOccupancy();
+}
+
+}  // namespace defense
