@@ -7,7 +7,9 @@ vsk_add_gtest(defense_gui_test
 
 if(TARGET defense_ui)
   file(GLOB UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui_*_test.cpp)
+  if(UI_TESTS)
   vsk_add_gtest(defense_ui_test
     SOURCES ${UI_TESTS}
     LIBS defense_ui defense_fake_engine)
+  endif()
 endif()
