@@ -288,6 +288,13 @@ void StartProfile(const std::string& name) {
   if (!load.ok) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
   CameraX = p.EyeX;
   CameraY = p.EyeY;
+  // Without a saved view the level opens on the Artificial Intelligence, wherever it stands.
+  if (p.EyeX == 0 && p.EyeY == 0 && Level.Intelligence >= 1 && Level.Intelligence <= UnitCount) {
+    const TUnit& ai = Units[static_cast<size_t>(Level.Intelligence)];
+    CameraX = 512 - Nearest(kWorldCell * ai.X);
+    CameraY = 300 - Nearest(kWorldCell * ai.Y);
+    ScrollCamera(512, 384);
+  }
   ResetPlayScreen();
   oe.Media_Stop();
   RedrawFog();

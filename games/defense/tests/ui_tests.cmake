@@ -13,3 +13,10 @@ if(TARGET defense_ui)
     LIBS defense_ui defense_fake_engine)
   endif()
 endif()
+
+# The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice.
+if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
+  add_test(NAME defense_scripted_runs
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense)
+  set_tests_properties(defense_scripted_runs PROPERTIES LABELS slow TIMEOUT 240)
+endif()
