@@ -188,7 +188,7 @@ OMEGA_API int OE_Init(int flags, int reserved) {
   if (s.procedures[OE_PROC_LOADING]) {
     clearScreen();
     callProcedure(OE_PROC_LOADING);
-    SDL_RenderPresent(renderer());
+    app.window().present();
   }
   callProcedure(OE_PROC_LOAD);
   // The timers count from the first frame, not from the time the loading took.

@@ -93,7 +93,8 @@ OMEGA_API void Tex_BeginRenderIn(int tex, int reserved, int clear, int reserved2
 
 OMEGA_API void Tex_EndRenderIn() {
   if (!renderer() || !state().renderingIntoTexture) return;
-  SDL_SetRenderTarget(renderer(), nullptr);
+  // Back to the window's picture (not the window itself: the kit scales the picture into it).
+  state().app->window().useTarget();
   state().renderingIntoTexture = false;
 }
 
