@@ -45,12 +45,19 @@ bool isGimpFile(const std::filesystem::path& file) {
 } // namespace
 
 SDL_Surface* loadImageFile(std::string_view fileName) {
-  if (fileName.empty())
+  if (fileName.empty()) {
+    setLastError(kErrorFile);
     return nullptr;
+  }
   std::filesystem::path file = hostFileName(fileName);
-  if (!fitsABuffer(file) || isGimpFile(file))
+  if (!fitsABuffer(file)) {
+    setLastError(kErrorConstruction);
     return nullptr;
-  return IMG_Load(file.c_str());
+  }
+  SDL_Surface* picture = isGimpFile(file) ? nullptr : IMG_Load(file.c_str());
+  if (!picture)
+    setLastError(kErrorFile);
+  return picture;
 }
 
 } // namespace vsk
@@ -68,8 +75,10 @@ VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, SDL_Surface* bitmap) {
       setLastError(kErrorHandle);
       return 0;
     }
-    if (!b->LoadFromBitmap(bitmap))
+    if (!b->LoadFromBitmap(bitmap)) {
+      setLastError(kErrorConstruction);
       return 0; // too large or unconvertible: the buffer keeps its picture
+    }
     setAlpha(b, 255);
     return 1;
   });
@@ -81,8 +90,11 @@ VSK_API vskBool8 vskLoadFromBitmapFile(vskHandle buffer, const char* fileName) {
     if (!b)
       return 0;
     SDL_Surface* picture = loadImageFile(nameOf(fileName));
-    if (!picture || !b->LoadFromBitmap(picture))
-      b->SetSize(0, 0); // the host tells a failed load by the empty size
+    bool loaded = picture && b->LoadFromBitmap(picture);
+    if (picture && !loaded)
+      setLastError(kErrorConstruction);
+    if (!loaded)
+      b->SetSize(0, 0); // the host tells a failed load by the empty size (and the error)
     SDL_FreeSurface(picture);
     setAlpha(b, 255);
     return 1;
@@ -99,6 +111,8 @@ VSK_API vskBool8 vskLoadFromImageFile(vskHandle buffer, const char* fileName) {
       return 0; // missing or undecodable: the buffer keeps its picture
     bool ok = b->LoadFromBitmap(picture);
     SDL_FreeSurface(picture);
+    if (!ok)
+      setLastError(kErrorConstruction);
     return ok ? 1 : 0;
   });
 }

@@ -10,6 +10,7 @@ enum : uint32_t {
   kErrorHandle = 2,       // a handle names no live object, or one of the wrong kind
   kErrorKind = 3,         // a kind argument is not one of the accepted kinds
   kErrorIndex = 4,        // an index lies outside a list
+  kErrorFile = 5,         // a file is missing, unreadable or not a picture the decoder knows
 };
 
 void setLastError(uint32_t code);

@@ -56,8 +56,11 @@ void deleteBackBuffer(vskHandle handle) {
   }
 }
 
-[[noreturn]] void failCreation() {
+// reason: SDL's, taken before anything else can overwrite it.
+[[noreturn]] void failCreation(const std::string& reason) {
   std::string text = std::string("Window \"") + kTitle + "\" <" + kWindowClass + "> is not create";
+  if (!reason.empty())
+    text += ": " + reason;
   kit::showMessage("", text, kit::MessageKind::Error);
   // A window that cannot be made is a failed start, not a clean end.
   std::exit(EXIT_FAILURE);
@@ -183,7 +186,7 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   destroyGameWindow();
   WindowMode mode = normaliseMode(flags);
   if (!kit::initVideo())
-    failCreation();
+    failCreation(SDL_GetError());
   // A quit request left over from an earlier window (a dialog closed before this one opened)
   // is not meant for this window.
   SDL_FlushEvent(SDL_QUIT);
@@ -197,8 +200,9 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, clientWidth,
                                         clientHeight, sdlFlagsFor(mode));
   if (!window) {
+    std::string reason = SDL_GetError();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    failCreation();
+    failCreation(reason);
   }
   if (mode.fullScreen) {
     // Losing the focus gives the desktop its own mode back; regaining it switches again.
@@ -212,6 +216,17 @@ GameWindow& createGameWindow(int32_t width, int32_t height, uint32_t flags) {
   SDL_ShowWindow(window);
   return *theWindow();
 }
+
+namespace {
+bool eitherDown(SDL_Scancode left, SDL_Scancode right, SDL_Keymod mods) {
+  if (GameWindow* window = gameWindow())
+    return window->keysDown[left] || window->keysDown[right];
+  return (SDL_GetModState() & mods) != 0;
+}
+} // namespace
+
+bool shiftDown() { return eitherDown(SDL_SCANCODE_LSHIFT, SDL_SCANCODE_RSHIFT, KMOD_SHIFT); }
+bool controlDown() { return eitherDown(SDL_SCANCODE_LCTRL, SDL_SCANCODE_RCTRL, KMOD_CTRL); }
 
 void destroyGameWindow() {
   // Detached first: whatever runs during the destruction already sees no window.

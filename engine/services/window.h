@@ -72,4 +72,10 @@ void destroyGameWindow();
 // Handles every waiting event without waiting; presents if a paint is pending.
 void processMessages();
 
+// Whether a Shift or a Control key is down: as the game window's own key events left them
+// (scripted events included) while there is a window, else as SDL's keyboard state has them
+// (a host with a window of its own).
+bool shiftDown();
+bool controlDown();
+
 } // namespace vsk

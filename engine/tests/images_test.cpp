@@ -75,8 +75,10 @@ TEST_F(Images, UnreadableBitmapFileLeavesAnEmptyBufferAndStillSucceeds) {
   std::ofstream(path("garbage.bmp")) << "BM this is not a bitmap";
   for (std::string name : {path("missing.bmp"), path("garbage.bmp"), std::string()}) {
     Owned b(vskCreateRowsBuffer(5, 5));
+    vskSetLastError(0);
     EXPECT_EQ(vskLoadFromBitmapFile(b, name.c_str()), 1) << name;
     EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+    EXPECT_EQ(vskGetLastError(), 5u) << name;
   }
   Owned b(vskCreateRowsBuffer(5, 5));
   EXPECT_EQ(vskLoadFromBitmapFile(b, nullptr), 1);
@@ -146,7 +148,9 @@ TEST_F(Images, BadImageFilesFailAndKeepThePicture) {
     SCOPED_TRACE(name);
     Owned b(vskCreateRowsBuffer(2, 2));
     paint(b, marker);
+    vskSetLastError(0);
     EXPECT_EQ(vskLoadFromImageFile(b, name.c_str()), 0);
+    EXPECT_EQ(vskGetLastError(), 5u);
     EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
   }
 }

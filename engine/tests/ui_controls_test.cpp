@@ -253,6 +253,33 @@ TEST_F(UiControls, EditCaretBlinksOnlyWhileFocused) {
   vskDeleteObject(target);
 }
 
+// Where typing goes must show at a glance: the focused boxes are ringed in the highlight
+// colour, the others hold none of it.
+TEST_F(UiControls, FocusedBoxesAreRingedInTheHighlightColour) {
+  const uint32_t highlight = vsk::ui().colours.highlight.rgba & 0xFFFFFF;
+  vskHandle target = vskCreateSolidBuffer(200, 100);
+  auto highlighted = [&](int32_t top) {
+    vskFillRect(target, 0, 0, 200, 100, argb(0xFF000000));
+    vskUiDisplay(target, 0, 0);
+    int count = 0;
+    for (int y = top; y < top + 30; ++y)
+      for (int x = 0; x < 100; ++x)
+        count += (pixel(target, x, y) & 0xFFFFFF) == highlight;
+    return count;
+  };
+  make(VSK_UI_EDIT, "", 0, 0, 100, 20);
+  make(VSK_UI_LIST, "", 0, 40, 100, 30); // empty: no selected row in the highlight colour
+  EXPECT_EQ(highlighted(0), 0);
+  EXPECT_EQ(highlighted(40), 0);
+  click(5, 5);
+  EXPECT_GT(highlighted(0), 400);
+  EXPECT_EQ(highlighted(40), 0);
+  click(5, 45);
+  EXPECT_EQ(highlighted(0), 0);
+  EXPECT_GT(highlighted(40), 100);
+  vskDeleteObject(target);
+}
+
 TEST_F(UiControls, ComboOpensOnItsArrowAndClosesOnAnItem) {
   const int32_t W = 120, H = 20, s = vsk::ui().iconSize;
   vskHandle combo = make(VSK_UI_COMBO, "red\ngreen\nblue", 10, 10, W, H);

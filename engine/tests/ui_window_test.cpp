@@ -67,4 +67,55 @@ TEST(UiWindow, WindowEventsReachTheControls) {
   vskDestroyWindow();
 }
 
+SDL_Event key(Uint32 type, SDL_Scancode scancode) {
+  SDL_Event e{};
+  e.type = type;
+  e.key.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(vskWindow()));
+  e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+  e.key.keysym.scancode = scancode;
+  e.key.keysym.sym = SDL_GetKeyFromScancode(scancode);
+  return e;
+}
+
+// Pushed events (a script's, a test's) leave SDL's own modifier state alone: the controls
+// must take Shift and Control from the keys the window saw.
+TEST(UiWindow, ShiftAndControlComeFromTheWindowsOwnKeys) {
+  ASSERT_NE(vskCreateWindow(320, 240, VSK_WINDOW_FRAMED), nullptr);
+  SDL_SetModState(KMOD_NONE);
+  vskUiSetDialogRect(0, 0, 320, 240);
+  vskHandle first = vskCreateUiControl(VSK_UI_EDIT, 1, "", 0, 0, 200, 24, 1, 0);
+  vskHandle second = vskCreateUiControl(VSK_UI_EDIT, 2, "", 0, 30, 200, 24, 1, 0);
+  vskHandle third = vskCreateUiControl(VSK_UI_EDIT, 3, "", 0, 60, 200, 24, 1, 0);
+  push(button(SDL_MOUSEBUTTONDOWN, 10, 40));
+  push(button(SDL_MOUSEBUTTONUP, 10, 40));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_LSHIFT));
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_TAB));
+  push(key(SDL_KEYUP, SDL_SCANCODE_TAB));
+  push(key(SDL_KEYUP, SDL_SCANCODE_LSHIFT));
+  vskProcessMessages();
+  EXPECT_EQ(vskUiGetFocus(1), 1) << "Shift+Tab walks backwards";
+
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_TAB));
+  push(key(SDL_KEYUP, SDL_SCANCODE_TAB));
+  vskProcessMessages();
+  EXPECT_EQ(vskUiGetFocus(1), 2) << "Shift is up again";
+
+  SDL_Event typed{};
+  typed.type = SDL_TEXTINPUT;
+  typed.text.windowID = SDL_GetWindowID(static_cast<SDL_Window*>(vskWindow()));
+  std::snprintf(typed.text.text, sizeof typed.text.text, "a");
+  push(key(SDL_KEYDOWN, SDL_SCANCODE_RCTRL));
+  push(typed);
+  push(key(SDL_KEYUP, SDL_SCANCODE_RCTRL));
+  push(typed);
+  vskProcessMessages();
+  char text[8] = {};
+  EXPECT_EQ(vskUiGetText(2, text, sizeof text, 1), 1);
+  EXPECT_STREQ(text, "a") << "Control+A types nothing";
+
+  for (vskHandle c : {first, second, third})
+    vskDeleteObject(c);
+  vskDestroyWindow();
+}
+
 } // namespace

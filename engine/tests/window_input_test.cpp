@@ -536,7 +536,7 @@ TEST_F(WindowTest, FlipShowsTheBackBuffer) {
   EXPECT_EQ(pixels[8 * 3 + 7] & 0xFFFFFF, 0xFFFFFFu);
 }
 
-TEST(WindowFailureTest, AWindowThatCannotBeMadeEndsTheProcessWithAnError) {
+TEST(WindowFailureTest, AWindowThatCannotBeMadeEndsTheProcessWithAnErrorAndSDLsReason) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
@@ -544,7 +544,7 @@ TEST(WindowFailureTest, AWindowThatCannotBeMadeEndsTheProcessWithAnError) {
         unsetenv("DISPLAY");
         vskCreateWindow(320, 240, 1);
       },
-      ::testing::ExitedWithCode(1), "Window \"vsk window\" <#32770> is not create");
+      ::testing::ExitedWithCode(1), "Window \"vsk window\" <#32770> is not create: .*no-such-driver");
 }
 
 TEST(WindowInputTest, PumpingWithoutAWindowForgetsTheLastKeyAndCharacter) {

@@ -25,6 +25,29 @@ void drawBoxState(int state, vskHandle buffer, int64_t l, int64_t t, int64_t r, 
   ui().boxSkin->GetState(state).Draw(buffer, l, t, r, b);
 }
 
+// The box with the keyboard: the focused skin state differs from the normal one by a shade
+// of the face colour only, so a ring in the highlight colour, two pixels wide, inside its
+// outline shows where typing goes in any scheme.
+void drawFocusedBox(vskHandle buffer, int64_t l, int64_t t, int64_t r, int64_t b) {
+  drawBoxState(kBoxFocused, buffer, l, t, r, b);
+  const tRGBA ring = colours().highlight;
+  auto fill = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+    if (x1 < x2 && y1 < y2)
+      vskFillRect(buffer, wrap32(x1), wrap32(y1), wrap32(x2), wrap32(y2), ring);
+  };
+  fill(l + 1, t + 1, r - 1, t + 3);
+  fill(l + 1, b - 3, r - 1, b - 1);
+  fill(l + 1, t + 3, l + 3, b - 3);
+  fill(r - 3, t + 3, r - 1, b - 3);
+}
+
+void drawBox(bool focused, vskHandle buffer, int64_t l, int64_t t, int64_t r, int64_t b) {
+  if (focused)
+    drawFocusedBox(buffer, l, t, r, b);
+  else
+    drawBoxState(kBoxNormal, buffer, l, t, r, b);
+}
+
 // A check mark in a square of side h: down to the bottom third, then up to the top right.
 void drawTick(vskHandle buffer, int32_t cx, int32_t cy, int32_t h, tRGBA colour) {
   const float points[3][2] = {{0.27f, 0.52f}, {0.43f, 0.70f}, {0.74f, 0.30f}};
@@ -137,7 +160,7 @@ void TUiEdit::KeyPress(uint16_t character) {
 }
 
 void TUiEdit::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
-  drawBoxState(FFocus ? kBoxFocused : kBoxNormal, buffer, cx, cy, int64_t(cx) + FWidth, int64_t(cy) + FHeight);
+  drawBox(FFocus, buffer, cx, cy, int64_t(cx) + FWidth, int64_t(cy) + FHeight);
   bool caret = FFocus && (tickCount() / 200) % 2 == 1;
   int64_t room = int64_t(FWidth) - 4 - vskGetTextWidth(font(), "_");
   std::string shown = tailThatFits(FText, room);
@@ -227,7 +250,7 @@ void TUiList::MouseScroll(int32_t notches) {
 void TUiList::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   const int64_t W = FWidth, H = FHeight, lh = lineHeight(), s = ui().iconSize, count = Count();
   int state = FFocus ? 1 : 0;
-  drawBoxState(state, buffer, cx, cy, cx + W, cy + H);
+  drawBox(FFocus, buffer, cx, cy, cx + W, cy + H);
   drawBoxState(state, buffer, cx + W - s, cy, cx + W, cy + H);
   int64_t thumbTop = 0, thumbHeight = H;
   if (int64_t(count + 1) * lh > H) {
@@ -257,9 +280,14 @@ void TComboList::SetFocus(bool flag) {
     SetVisible(false);
 }
 
+// Closing hands the focus back to the drop-down list, where the player sees it; the
+// arrows then still move the choice (TUiCombo::KeyDown).
 void TComboList::MouseUp(int32_t x, int32_t) {
-  if (x < int64_t(FWidth) - ui().iconSize)
+  if (x < int64_t(FWidth) - ui().iconSize) {
     SetVisible(false);
+    if (FFocus && fOwner)
+      static_cast<TCustomUi*>(fOwner)->SetFocus(true);
+  }
 }
 
 TUiCombo::TUiCombo() {
@@ -280,11 +308,13 @@ void TUiCombo::Draw(vskHandle buffer, int32_t cx, int32_t cy) {
   const int64_t W = FWidth, H = FHeight, s = ui().iconSize;
   FVAlue = FList->Value();
   bool open = FList->Visible();
-  drawBoxState(FFocus || open ? 1 : 0, buffer, cx, cy, cx + W, cy + H);
+  drawBox(FFocus || open, buffer, cx, cy, cx + W, cy + H);
   vskListDraw(ui().icons, buffer, wrap32(cx + W - s - 2), wrap32(cy + (H - s) / 2), open ? 0 : 2);
   const char* item = FVAlue >= 0 && FVAlue < FList->Count() ? FList->Item(FVAlue).c_str() : "";
   vskTextOutEx(buffer, font(), cx + 2, wrap32(cy + H / 2), item, colours().windowText, 0, 8);
 }
+
+void TUiCombo::KeyDown(int32_t key) { FList->KeyDown(key); }
 
 void TUiCombo::MouseUp(int32_t x, int32_t) {
   if (x <= int64_t(FWidth) - ui().iconSize)

@@ -69,6 +69,7 @@ public:
   void SetText(const std::string& text) override;
   void Draw(vskHandle buffer, int32_t cx, int32_t cy) override;
   void MouseUp(int32_t x, int32_t y) override;
+  void KeyDown(int32_t key) override; // the arrows move the choice while it is closed
 
   TComboList* FList = nullptr;
 };

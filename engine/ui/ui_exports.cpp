@@ -4,6 +4,9 @@
 
 #include <algorithm>
 
+#include <kit/codepage.h>
+
+#include "core/code_page.h"
 #include "core/export_helpers.h"
 #include "core/font.h"
 #include "ui/ui_controls.h"
@@ -24,15 +27,30 @@ TCustomUi* hitTest(int32_t x, int32_t y) {
   return nullptr;
 }
 
-// A handle, or with byId the topmost control with that identifier.
+// A handle, or with byId the topmost control with that identifier; nullptr with last error 2.
 TCustomUi* findControl(uint32_t control, uint32_t byId) {
   if (byId == 0)
-    return lookUpAs<TCustomUi>(control);
+    return lookUpOrFail<TCustomUi>(control);
   const auto& list = routing().controls;
   for (auto it = list.rbegin(); it != list.rend(); ++it)
     if (uint32_t((*it)->ID()) == control)
       return *it;
+  setLastError(kErrorHandle);
   return nullptr;
+}
+
+// Copies text into the host's buffer of size bytes, cut short to fit with its 0; returns the
+// length of the whole text.
+int32_t copyText(const std::string& text, char* buffer, int32_t size) {
+  if (buffer && size > 0) {
+    size_t n = std::min(text.size(), size_t(size) - 1);
+    if (libraryCodePage() == kit::codepage::Utf8)
+      while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
+        --n; // not into the middle of a character
+    std::copy_n(text.data(), n, buffer);
+    buffer[n] = 0;
+  }
+  return int32_t(std::min<size_t>(text.size(), INT32_MAX));
 }
 
 // A dialog-relative point relative to the control's corner.
@@ -122,6 +140,8 @@ void tabWalk() {
     if (i == -1)
       continue;
     TCustomUi* c = r.controls[size_t(i)];
+    if (!c->Visible())
+      continue; // a focus the player cannot see (a closed pop-up list) would swallow the keys
     c->SetFocus(true);
     if (c->Focus())
       return;
@@ -138,6 +158,8 @@ void keyDown(int32_t key) {
 }
 
 void display(vskHandle target, int32_t x, int32_t y) {
+  if (!pixelBufferOrFail(target))
+    return;
   UiRouting& r = routing();
   x = wrap32(int64_t(x) + r.dialog[0]);
   y = wrap32(int64_t(y) + r.dialog[1]);
@@ -256,6 +278,22 @@ VSK_API int32_t vskUiGetValue(uint32_t control, uint32_t byId) {
   return guarded<int32_t>(-1, [&] {
     TCustomUi* c = findControl(control, byId);
     return c ? c->Value() : -1;
+  });
+}
+
+VSK_API int32_t vskUiGetText(uint32_t control, char* buffer, int32_t size, uint32_t byId) {
+  return guarded<int32_t>(-1, [&] {
+    TCustomUi* c = findControl(control, byId);
+    return c ? copyText(c->Text(), buffer, size) : -1;
+  });
+}
+
+VSK_API int32_t vskUiGetFocus(uint32_t wantId) {
+  return guarded<int32_t>(0, [&] {
+    TCustomUi* c = routing().focused;
+    if (!c || !c->Focus())
+      return 0;
+    return wantId ? c->ID() : int32_t(c->handle());
   });
 }
 

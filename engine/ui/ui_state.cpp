@@ -8,6 +8,7 @@
 
 #include "services/about.h"
 #include "services/ui_forward.h"
+#include "services/window.h"
 #include "ui/custom_ui.h"
 #include "ui/skin.h"
 
@@ -45,8 +46,8 @@ void deleteLibraryOwned(vskHandle object) {
 
 int32_t lineHeight() { return std::max(1, vskGetTextHeight(ui().font, "#")); }
 
-bool controlKeyDown() { return (SDL_GetModState() & KMOD_CTRL) != 0; }
-bool shiftKeyDown() { return (SDL_GetModState() & KMOD_SHIFT) != 0; }
+bool controlKeyDown() { return controlDown(); }
+bool shiftKeyDown() { return shiftDown(); }
 
 namespace {
 uint32_t sdlTicks() { return SDL_GetTicks(); }

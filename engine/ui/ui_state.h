@@ -58,8 +58,9 @@ inline int32_t wrap32(int64_t value) { return int32_t(uint32_t(uint64_t(value)))
 // The line height of the controls' font ("#"), at least 1.
 int32_t lineHeight();
 
-// Platform pieces the controls read, from SDL: whether Control or Shift is down, and the
-// millisecond tick count (replaceable, so a test or a virtual clock can drive the caret).
+// Platform pieces the controls read: whether Control or Shift is down (the game window's
+// tracked keys), and the millisecond tick count (replaceable, so a test or a virtual clock
+// can drive the caret).
 bool controlKeyDown();
 bool shiftKeyDown();
 uint32_t tickCount();

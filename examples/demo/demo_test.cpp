@@ -8,6 +8,9 @@
 #define DEMO_STRINGIFY(x) #x
 #define DEMO_NAME(x) DEMO_STRINGIFY(x)
 #define DEMO_SUITE_NAME DEMO_NAME(DEMO_SUITE)
+#define DEMO_JOIN2(a, b) a##b
+#define DEMO_JOIN(a, b) DEMO_JOIN2(a, b)
+#define ScriptedDemo DEMO_JOIN(DEMO_SUITE, Scripted) // names differ between the two programs
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,7 +24,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <algorithm>
 #include <set>
+#include <vector>
 #include <string>
 
 namespace fs = std::filesystem;
@@ -70,6 +75,82 @@ TEST(DEMO_SUITE, ScriptedRunClicksThePanelAndSavesAScreenshot) {
   };
   EXPECT_EQ(bytes(shot), bytes(again));
   fs::remove_all(dir);
+}
+
+// A scripted run with a state log: the log's lines, or none if the run failed.
+class ScriptedDemo : public ::testing::Test {
+protected:
+  void SetUp() override { fs::create_directories(dir); }
+  void TearDown() override { fs::remove_all(dir); }
+
+  std::vector<std::string> play(const std::string& script, int frames) {
+    std::ofstream(dir / "script.txt") << script;
+    std::string args = "--frames " + std::to_string(frames) + " --seed 1 --script '" + (dir / "script.txt").string() +
+                       "' --state '" + (dir / "state.txt").string() + "' --screenshot '" + (dir / "shot.png").string() + "'";
+    std::vector<std::string> lines;
+    if (run(args) != 0)
+      return lines;
+    std::ifstream in(dir / "state.txt");
+    for (std::string line; std::getline(in, line);)
+      lines.push_back(line);
+    return lines;
+  }
+  static long count(const std::vector<std::string>& lines, const std::string& prefix) {
+    return std::count_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(prefix, 0) == 0; });
+  }
+
+  const fs::path dir = fs::temp_directory_path() /
+                       ("vsk-demo-" + std::to_string(::getpid()) + "-" +
+                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+};
+
+// The list (id 2) takes the arrows while it has the keyboard; a click on the playfield gives
+// them back to the ship.
+TEST_F(ScriptedDemo, ArrowsFlyTheShipOnlyWhileNoControlHasTheKeyboard) {
+  auto lines = play("2 keydown RIGHT\n8 keyup RIGHT\n"
+                    "12 click left 430 142\n"              // the list: "Ember"
+                    "16 keydown DOWN\n18 keyup DOWN\n"     // the list: "Moss"
+                    "22 click left 200 200\n"
+                    "26 keydown DOWN\n30 keyup DOWN\n",
+                    34);
+  ASSERT_FALSE(lines.empty());
+  auto focused = std::find(lines.begin(), lines.end(), "focus 2");
+  ASSERT_NE(focused, lines.end());
+  auto released = std::find(focused, lines.end(), "focus 0");
+  ASSERT_NE(released, lines.end());
+  EXPECT_GE(count({lines.begin(), focused}, "ship "), 2) << "the ship flew right";
+  EXPECT_EQ(count({focused, released}, "ship "), 0) << "the ship kept still while the list had the arrows";
+  EXPECT_EQ(count({focused, released}, "colour 2"), 1);
+  EXPECT_GE(count({released, lines.end()}, "ship "), 2) << "moved by the click, then flown down";
+}
+
+// Pressing on one thing and releasing on another is no click: neither the playfield nor
+// "Reset ship" acts.
+TEST_F(ScriptedDemo, AClickActsOnlyWhereItWasPressed) {
+  auto lines = play("2 mousedown left 200 200\n4 mouseup left 450 370\n"  // field, then Reset
+                    "8 mousedown left 450 370\n10 mouseup left 200 200\n" // Reset, then field
+                    "14 click left 450 370\n",                              // Reset itself
+                    18);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(count(lines, "reset"), 1);
+  EXPECT_EQ(count(lines, "ship "), 1) << "the ship never left its start";
+}
+
+TEST_F(ScriptedDemo, SoundEffectsOffSilencesTheCheckBoxesToo) {
+  auto lines = play("2 click left 420 272\n"  // "Spin the gem": a toggle sound
+                    "6 click left 420 298\n"  // "Sound effects" off: silent
+                    "10 click left 420 272\n" // silent
+                    "14 click left 420 298\n", // on again: a toggle sound
+                    18);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_EQ(count(lines, "sound toggle"), 2);
+}
+
+TEST_F(ScriptedDemo, TheTypedPilotNameIsReadBack) {
+  auto lines = play("2 click left 450 76\n4 key BACK\n5 key BACK\n6 key BACK\n8 text Maverick\n", 12);
+  ASSERT_FALSE(lines.empty());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Maverick"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Ace"), lines.end()) << "the name it starts with";
 }
 
 void hostAndJoin();
@@ -136,6 +217,7 @@ void hostAndJoin() {
   std::string hostOutput = first + readAll(host);
   EXPECT_EQ(pclose(host), 0);
   EXPECT_EQ(playersSeen(hostOutput).size(), 2u) << hostOutput;
+  EXPECT_NE(hostOutput.find("(pilot Ace)"), std::string::npos) << "the players' names travel: " << hostOutput;
 }
 
 // The exit status of a run.

@@ -12,12 +12,16 @@
 // * Clicks play sounds (vskMMLoadSound / vskMMPlaySound).
 // * With --host / --join, every instance sees the other players' ships move.
 //
-// Arrow keys fly the ship (click the playfield first if a control has the keyboard);
-// Control+Shift+F1 shows the library's about box.
+// Arrow keys fly the ship while no control has the keyboard (vskUiGetFocus); with a list
+// focused they move its choice instead; click the playfield to give the keys back to the ship.
+// The pilot name typed into the panel is read back (vskUiGetText) and shown over the ship.
+// Control+Shift+F1 shows the library's about box. --state FILE logs the ship's moves, the
+// values read back and the sounds played, for scripted checks.
 #include <vsk/vsk.h>
 
 #include <SDL.h>
 #include <kit/harness.h>
+#include <kit/state_log.h>
 
 #include <cmath>
 #include <cstdio>
@@ -37,6 +41,7 @@ constexpr int kPanel[4] = {412, 12, 628, 468};      // the controls' dialog rect
 constexpr int kCell = 32;                           // sprite cells of sprites.png
 enum Sprite { kShip0 = 0, kGem = 4, kCoin = 5, kStar = 6, kShadow = 7 };
 enum ControlId { kIdName = 1, kIdColour, kIdSpeed, kIdSpin, kIdSound, kIdNight, kIdReset, kIdAbout };
+enum PressTarget { kOnNothing = -1, kOnField = -2 };
 const char* const kColourNames[] = {"Sky", "Ember", "Moss", "Rose"};
 const char* const kSpeedNames[] = {"Cruise", "Fast", "Turbo"};
 
@@ -62,16 +67,22 @@ struct Demo {
   std::vector<Coin> coins;
   int lastSpin = 1, lastSound = 1, lastNight = 0;
 
+  int pressedOn = 0;  // what the left button went down on (a control's id, kOnField, kOnNothing)
+  std::string pilot; // the name typed into the panel
+
   NetSession net;
   std::set<uint32_t> seen; // players met so far
+  kit::StateLog state;
 };
 
 Demo demo;
 
 int32_t valueOf(int id) { return vskUiGetValue(uint32_t(id), 1); }
-void play(vskSoundRef s) {
-  if (demo.sound)
-    vskMMPlaySound(s, 0);
+void play(vskSoundRef s, const char* name) {
+  if (!demo.sound)
+    return;
+  vskMMPlaySound(s, 0);
+  demo.state.write(std::string("sound ") + name);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
@@ -155,8 +166,12 @@ void useScheme(const Scheme& s) {
 
 // ---- Input ------------------------------------------------------------------------------
 
+// The arrows are the ship's only while no control has the keyboard (a list takes them to
+// move its choice); a release always counts, so no key stays held.
 int32_t onKey(const vskKeyEvent* e) {
   bool held = e->state != VSK_KEY_RELEASED;
+  if (held && vskUiGetFocus(0) != 0)
+    return 0;
   switch (e->key) {
   case 0x25: demo.left = held; break;
   case 0x27: demo.right = held; break;
@@ -167,19 +182,37 @@ int32_t onKey(const vskKeyEvent* e) {
   return 0;
 }
 
-// Buttons change no value: a click is a release over the button.
+// What the pointer is over: a control's id, the playfield, or nothing.
+int pointTarget(int x, int y) {
+  int32_t id = vskUiGetControlXY(x - kPanel[0], y - kPanel[1], 1);
+  if (id >= 0)
+    return id;
+  return x < kFieldRight ? kOnField : kOnNothing;
+}
+
+// Buttons change no value: a click is a press and a release over the same button (a press
+// that slides off and is released elsewhere does nothing, as on any desktop).
 int32_t onMouse(const vskMouseEvent* e) {
+  if (e->message == VSK_MOUSE_LEFT_DOWN || e->message == VSK_MOUSE_LEFT_DOUBLE) {
+    demo.pressedOn = pointTarget(e->x, e->y);
+    return 0;
+  }
   if (e->message != VSK_MOUSE_LEFT_UP)
     return 0;
-  int32_t id = vskUiGetControlXY(e->x - kPanel[0], e->y - kPanel[1], 1);
-  if (id == kIdReset) {
-    play(demo.click);
+  int target = pointTarget(e->x, e->y);
+  bool clicked = target == demo.pressedOn;
+  demo.pressedOn = kOnNothing;
+  if (!clicked)
+    return 0;
+  if (target == kIdReset) {
+    play(demo.click, "click");
     demo.shipX = 180;
     demo.shipY = 300;
-  } else if (id == kIdAbout) {
-    play(demo.click);
+    demo.state.write("reset");
+  } else if (target == kIdAbout) {
+    play(demo.click, "click");
     vskVersionInfo(vskWindow(), nullptr, nullptr, 1);
-  } else if (e->x < kFieldRight) {
+  } else if (target == kOnField) {
     demo.shipX = float(e->x - kCell / 2); // a click on the playfield moves the ship there
     demo.shipY = float(e->y - kCell / 2);
   }
@@ -187,6 +220,14 @@ int32_t onMouse(const vskMouseEvent* e) {
 }
 
 // ---- One frame --------------------------------------------------------------------------
+
+// The name typed into the panel, as the library holds it (its code page: the fonts draw it
+// as it is).
+std::string pilotName() {
+  char name[64] = {};
+  vskUiGetText(kIdName, name, sizeof name, 1);
+  return name;
+}
 
 void update() {
   int speed = valueOf(kIdSpeed);
@@ -206,19 +247,25 @@ void update() {
     if (c.y < 76 || c.y > kHeight - kCell - 24)
       c.dy = -c.dy;
   }
-  // Check boxes change on release; a changed value plays the toggle sound.
+  // Check boxes change on release; a changed value plays the toggle sound, unless sound
+  // effects are off now (switching them off is silent).
   int spin = valueOf(kIdSpin), sound = valueOf(kIdSound);
   demo.sound = sound == 1;
   int night = valueOf(kIdNight);
   if (spin != demo.lastSpin || sound != demo.lastSound || night != demo.lastNight)
-    vskMMPlaySound(demo.toggle, 0);
+    play(demo.toggle, "toggle");
   if (night != demo.lastNight)
     useScheme(night == 1 ? kNight : kDay);
   demo.lastSpin = spin;
   demo.lastSound = sound;
   demo.lastNight = night;
   if (demo.net.takeArrival())
-    play(demo.join);
+    play(demo.join, "join");
+  demo.pilot = pilotName();
+  demo.state.writeOnChange("ship", "ship " + std::to_string(int(demo.shipX)) + " " + std::to_string(int(demo.shipY)));
+  demo.state.writeOnChange("colour", "colour " + std::to_string(valueOf(kIdColour)));
+  demo.state.writeOnChange("focus", "focus " + std::to_string(vskUiGetFocus(1)));
+  demo.state.writeOnChange("pilot", "pilot " + demo.pilot);
 }
 
 void drawShip(vskHandle target, int x, int y, int colour, const char* name) {
@@ -249,10 +296,12 @@ void draw(vskHandle back) {
 
   for (const auto& [id, ship] : demo.net.peers()) {
     if (demo.seen.insert(id).second)
-      std::printf("vsk-demo: player #%u in sight\n", id); // for the scripted network test
-    drawShip(back, ship.x, ship.y, ship.colour, ("#" + std::to_string(id)).c_str());
+      std::printf("vsk-demo: player #%u in sight (pilot %s)\n", id, ship.name.c_str()); // for the network test
+    std::string label = ship.name.empty() ? "#" + std::to_string(id) : ship.name;
+    drawShip(back, ship.x, ship.y, ship.colour, label.c_str());
   }
-  drawShip(back, int(demo.shipX), int(demo.shipY), valueOf(kIdColour), "you");
+  drawShip(back, int(demo.shipX), int(demo.shipY), valueOf(kIdColour),
+           demo.pilot.empty() ? "you" : demo.pilot.c_str());
 
   // The values the controls hold, read back this frame.
   int colour = valueOf(kIdColour), speed = valueOf(kIdSpeed);
@@ -335,6 +384,8 @@ int main(int argc, char** argv) {
   }
   if (std::optional<int> exit = kit::checkProgramArgs(rest, "vsk-demo", kNetUsage))
     return *exit;
+  if (!harness->options().state.empty())
+    demo.state = kit::StateLog(harness->options().state);
 
   // The start-up dialog; under the harness (a scripted, headless run) it is skipped.
   vskGameSettings settings{};
@@ -381,7 +432,7 @@ int main(int argc, char** argv) {
       break;
     update();
     if (harness->frame() % 3 == 0)
-      demo.net.send({int(demo.shipX), int(demo.shipY), valueOf(kIdColour), 0});
+      demo.net.send({int(demo.shipX), int(demo.shipY), valueOf(kIdColour), demo.pilot, 0});
     draw(back);
     harness->endFrame(backPixels(), kWidth, kHeight, kWidth * 4);
     vskFlipWindow();

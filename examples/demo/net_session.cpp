@@ -3,14 +3,23 @@
 #include <SDL_timer.h>
 
 #include <cstdio>
+#include <string_view>
 #include <vector>
 
 namespace {
 NetSession* theSession = nullptr; // the callbacks carry no context pointer
 
+// A name as it may travel: no line breaks or other control bytes, kMaxName bytes at most.
+std::string cleanName(std::string_view name) {
+  std::string clean;
+  for (char c : name.substr(0, kMaxName))
+    clean += (unsigned char)c < 32 || c == 127 ? ' ' : c;
+  return clean;
+}
+
 std::string format(uint32_t id, const ShipState& ship) {
   return "P " + std::to_string(id) + " " + std::to_string(ship.x) + " " + std::to_string(ship.y) + " " +
-         std::to_string(ship.colour) + "\n";
+         std::to_string(ship.colour) + " " + cleanName(ship.name) + "\n";
 }
 } // namespace
 
@@ -122,8 +131,11 @@ bool NetSession::readLine(vskHandle from, std::string& line) {
     return false;
   }
   ShipState ship;
-  if (std::sscanf(line.c_str(), "P %u %d %d %d", &id, &ship.x, &ship.y, &ship.colour) != 4)
+  int end = 0;
+  if (std::sscanf(line.c_str(), "P %u %d %d %d%n", &id, &ship.x, &ship.y, &ship.colour, &end) != 4)
     return false; // not one of ours
+  if (line[size_t(end)] == ' ')
+    ship.name = cleanName(std::string_view(line).substr(size_t(end) + 1));
   if (server_) {
     auto number = numbers_.find(from);
     if (number == numbers_.end())

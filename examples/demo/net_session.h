@@ -1,6 +1,6 @@
 // The demo's network mode: every instance tells the others where its ship is. The library
 // hands over raw TCP chunks, so the demo frames its own messages: one text line per update,
-// "P <id> <x> <y> <colour>\n". The host is player 1 and gives each client that joins the next
+// "P <id> <x> <y> <colour> <pilot name>\n". The host is player 1 and gives each client that joins the next
 // number ("I <id>\n", its first line to it), so two players never share an id; it relays every
 // line it gets to all its clients, stamped with the sender's number.
 #pragma once
@@ -11,8 +11,11 @@
 
 #include <vsk/vsk.h>
 
+constexpr size_t kMaxName = 24;
+
 struct ShipState {
   int x = 0, y = 0, colour = 0;
+  std::string name; // the pilot's, in the library's code page; at most kMaxName bytes
   uint32_t heardAt = 0; // SDL ticks of the last update
 };
 

@@ -45,14 +45,17 @@ LoadResult load(const std::filesystem::path& path, Engine& table) {
 }
 
 void bindOrExit(const std::filesystem::path& path, int argc, const char* const* argv) {
-  // A scripted run must never wait for a click on the error box.
+  // A scripted run must never wait for a click on the error box; with --data the engine is
+  // looked for in that folder, as the game's other files are.
+  std::filesystem::path where = path;
   try {
-    if (kit::parseHarnessOptions(argc, argv).virtualTime())
-      kit::setMessageBoxesEnabled(false);
+    const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+    if (options.virtualTime()) kit::setMessageBoxesEnabled(false);
+    if (!options.dataDir.empty() && where.is_relative()) where = options.dataDir / where;
   } catch (const kit::HarnessError&) {
     // The engine reports bad options once it has the arguments.
   }
-  const LoadResult result = load(path, oe);
+  const LoadResult result = load(where, oe);
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", result.error.c_str());
     kit::showMessage(kLoadErrorCaption, kLoadError, kit::MessageKind::Error);

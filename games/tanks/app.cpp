@@ -21,6 +21,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   vcl::Application->Title = "Ironveld";
-  vcl::Application->CreateForm<tanks::TMainForm>(!options.seed.has_value(), stateFile);
+  // A recording seeds the generator itself and writes the seed down for the replay.
+  const bool seeded = options.seed.has_value() || !options.record.empty();
+  vcl::Application->CreateForm<tanks::TMainForm>(!seeded, stateFile);
   return vcl::Application->Run();
 }

@@ -2,7 +2,10 @@
  *
  * Every export is a plain C function over 32-bit handles. Failures return the value each
  * function documents and set the calling thread's last-error code (vskGetLastError):
- *   1 construction failed, 2 invalid handle or wrong kind, 3 bad kind argument, 4 index out of range.
+ *   1 construction failed, 2 invalid handle or wrong kind, 3 bad kind argument, 4 index out of range,
+ *   5 a file is missing, unreadable or not a picture (an addition of this library).
+ * Every export that takes a handle and fails because it names no object of the right kind sets
+ * 2; the header of each family says which of its exports set a code and which never do.
  * Two boolean widths are used: vskBool32 (TRUE is -1) and vskBool8 (1 or 0; test the low byte). */
 #ifndef VSK_VSK_H
 #define VSK_VSK_H

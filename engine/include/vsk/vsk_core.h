@@ -1,7 +1,11 @@
 /* Part of <vsk/vsk.h>; include that header instead.
  *
  * Core: object handles and named values, pixel buffers, drawing and pixel access, image
- * loading, buffer lists, fonts and text. */
+ * loading, buffer lists, fonts and text.
+ *
+ * Last errors of this family: every export that takes a handle sets 2 when it names no object
+ * of the kind it needs (vskIsValidHandle excepted); the image loaders set 5 or 1 for a file
+ * they cannot load; the notes below name the other codes. */
 #ifndef VSK_VSK_CORE_H
 #define VSK_VSK_CORE_H
 #include "vsk.h"
@@ -92,9 +96,12 @@ VSK_API uint32_t vskGetPixelA(vskHandle buffer, int32_t x, int32_t y);
 VSK_API tRGBA* vskGetScanline(vskHandle buffer, int32_t line);
 
 /* ---- Image loading -----------------------------------------------------------------------
- * Solid and rows buffers are loaded (resized to the picture); fast buffers are refused. */
+ * Solid and rows buffers are loaded (resized to the picture); fast buffers are refused (error 2).
+ * A missing, unreadable or undecodable file sets error 5, a picture larger than a buffer can
+ * hold error 1. */
 VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, struct SDL_Surface* bitmap); /* alpha 255 */
-/* A file that cannot be read leaves the buffer 0 x 0 and still returns 1; alpha 255. */
+/* A file that cannot be read leaves the buffer 0 x 0 and still returns 1 (the error is set);
+ * alpha 255. */
 VSK_API vskBool8 vskLoadFromBitmapFile(vskHandle buffer, const char* fileName);
 /* PNG, JPEG, GIF, BMP... with their alpha; 0 and the buffer unchanged when it cannot be read
  * or is larger than a buffer can hold. */

@@ -67,8 +67,19 @@ VSK_API void vskUiKeyDown(int32_t key);
 VSK_API void vskUiChar(int32_t character);
 
 /* The control argument of these is a handle when byId is 0, otherwise a host identifier
- * naming the topmost control created with it. */
+ * naming the topmost control created with it. When there is no such control they fail with
+ * last error 2; vskUiSetFont sets 2 for a handle that is no font, vskUiDisplay for a target
+ * without pixels. No other export of this family sets a code. */
 VSK_API int32_t vskUiGetValue(uint32_t control, uint32_t byId); /* -1 if no such control */
+/* Additions of this library, for reading back what the player did:
+ * vskUiGetText copies the control's text (what was typed into an edit field, the lines of a
+ * list) into buffer, at most size - 1 bytes and a terminating 0, in the library's code page;
+ * a text too long is cut at a character's start. It returns the length of the whole text in
+ * bytes (so a host can tell it was cut, or pass size 0 to ask), -1 if no such control.
+ * vskUiGetFocus tells which control has the keyboard focus: its identifier when wantId is
+ * non-zero, else its handle; 0 when none has it. */
+VSK_API int32_t vskUiGetText(uint32_t control, char* buffer, int32_t size, uint32_t byId);
+VSK_API int32_t vskUiGetFocus(uint32_t wantId);
 VSK_API vskBool32 vskUiSetValue(uint32_t control, int32_t value, uint32_t byId);
 /* left, top, right, bottom relative to the dialog rectangle; right and bottom exclusive. */
 VSK_API vskBool32 vskUiGetRect(uint32_t control, int32_t rect[4], uint32_t byId);

@@ -1,6 +1,7 @@
 #include <kit/app.h>
 
 #include <kit/message_box.h>
+#include <kit/paths.h>
 #include <kit/video.h>
 
 #include <SDL.h>
@@ -26,6 +27,7 @@ App::App(int argc, const char* const* argv, AppOptions options) : options_(std::
     return;
   }
   sdlInited_ = true;
+  placeWindow(argc > 0 && argv[0] ? argv[0] : "");
   WindowOptions windowOptions = options_.window;
   if (harness_->virtualTime()) windowOptions.vsync = false;
   if (!window_.open(windowOptions)) {
@@ -38,6 +40,18 @@ App::App(int argc, const char* const* argv, AppOptions options) : options_(std::
   ok_ = true;
 }
 
+void App::placeWindow(const std::string& argv0) {
+  const HarnessOptions& o = harness_->options();
+  window_.setPlacementOverride(o.window, o.fullscreen);
+  // Scripted runs neither read nor change what the player left.
+  if (o.scripted()) return;
+  std::string name = options_.name.empty() ? std::filesystem::path(argv0).filename().string() : options_.name;
+  if (name.empty()) return;
+  std::error_code ec;
+  std::filesystem::path base = o.dataDir.empty() ? std::filesystem::current_path(ec) : o.dataDir;
+  window_.setPlacementFile(userDir(name, base) / "window.ini");
+}
+
 App::~App() {
   audio_.close();
   window_.close();
@@ -47,6 +61,8 @@ App::~App() {
 void App::pollEvents() {
   SDL_Event event;
   while (SDL_PollEvent(&event)) {
+    if (!window_.handleEvent(event)) continue; // a full-screen toggle, a click on the bars
+    harness_->record(event);
     input_.handle(event);
     if (event_) event_(event);
     bool closing = event.type == SDL_QUIT ||
@@ -64,13 +80,7 @@ bool App::runFrame() {
   if (frame_) frame_();
   // The screenshot is taken before presenting, when the back buffer still holds the frame:
   // on the harness's last frame, or on the frame the program decided to quit.
-  if (window_.renderer()) {
-    if (quitting_) harness_->finish(window_.renderer());
-    else harness_->endFrame(window_.renderer());
-  } else {
-    if (quitting_) harness_->finishGL(window_.width(), window_.height());
-    else harness_->endFrameGL(window_.width(), window_.height());
-  }
+  if (quitting_ || harness_->isLastFrame()) saveScreenshot();
   window_.present();
   harness_->nextFrame();
   if (!harness_->virtualTime()) pace();
@@ -93,9 +103,14 @@ int App::run() {
   if (harness_->frame() == 0 && !harness_->virtualTime()) harness_->clock().restart();
   while (runFrame()) {
   }
-  bool saved = window_.renderer() ? harness_->finish(window_.renderer())
-                                  : harness_->finishGL(window_.width(), window_.height());
-  return saved ? 0 : 1;
+  return saveScreenshot() ? 0 : 1;
+}
+
+bool App::saveScreenshot() {
+  if (!harness_->screenshotWanted()) return harness_->screenshotOk();
+  // The picture at its own size, whatever the window's.
+  Image picture = window_.capture();
+  return harness_->finish(picture.pixels.data(), picture.width, picture.height, picture.width * 4);
 }
 
 } // namespace kit

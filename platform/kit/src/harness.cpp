@@ -4,6 +4,7 @@
 #include <kit/random.h>
 #include <kit/screenshot.h>
 #include <kit/vkeys.h>
+#include <kit/window.h>
 
 #include <SDL.h>
 
@@ -101,8 +102,13 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
         inlineValue = true;
       }
     }
-    static const char* const kOptions[] = {"--frames", "--seed",     "--screenshot", "--script",
-                                           "--data",   "--frame-ms", "--state"};
+    static const char* const kOptions[] = {"--frames",   "--seed",  "--screenshot", "--script", "--data",
+                                           "--frame-ms", "--state", "--window",     "--record"};
+    if (i > 0 && arg == "--fullscreen") {
+      if (inlineValue) throw HarnessError("--fullscreen takes no value");
+      options.fullscreen = true;
+      continue;
+    }
     if (i == 0 || std::find_if(std::begin(kOptions), std::end(kOptions), [&](const char* o) { return arg == o; }) ==
                       std::end(kOptions)) {
       options.args.push_back(args[i]);
@@ -120,6 +126,13 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
     else if (arg == "--script") options.script = value;
     else if (arg == "--data") options.dataDir = value;
     else if (arg == "--state") options.state = value;
+    else if (arg == "--record") options.record = value;
+    else if (arg == "--window") {
+      options.window = parseWindowSize(value);
+      if (!options.window)
+        throw HarnessError("--window: expected WIDTHxHEIGHT, each from 1 to " + std::to_string(kMaxWindowSide) +
+                           ", got '" + value + "'");
+    }
   }
   return options;
 }
@@ -132,7 +145,10 @@ std::string harnessUsage(std::string_view program, std::string_view extra) {
                       "  --script FILE        timed input events (virtual time)\n"
                       "  --data DIR           the data directory\n"
                       "  --frame-ms MS        the virtual clock's step per frame\n"
-                      "  --state FILE         log screens, levels and scores to FILE\n";
+                      "  --state FILE         log screens, levels and scores to FILE\n"
+                      "  --window WxH         the window's size (the picture is scaled to it)\n"
+                      "  --fullscreen         start in full screen (Alt+Enter or F11 toggles it)\n"
+                      "  --record FILE        write the session's input as a script to replay\n";
   if (!extra.empty()) {
     usage += extra;
     if (usage.back() != '\n') usage += '\n';
@@ -214,9 +230,10 @@ Script Script::parse(std::string_view text) {
       if (b == 0) p.fail("unknown button '" + p.words[2] + "'");
       return b;
     };
-    if (verb == "keydown" || verb == "keyup" || verb == "key") {
+    if (verb == "keydown" || verb == "keyup" || verb == "key" || verb == "keyrepeat") {
       event.vk = key();
       event.kind = verb == "keyup" ? ScriptEvent::Kind::KeyUp : ScriptEvent::Kind::KeyDown;
+      event.repeat = verb == "keyrepeat";
       script.events_.push_back(event);
       if (verb == "key") {
         event.kind = ScriptEvent::Kind::KeyUp;
@@ -316,6 +333,7 @@ int ScriptPlayer::inject(long frame) {
       SDL_Event motion{};
       motion.type = SDL_MOUSEMOTION;
       motion.motion.windowID = window;
+      motion.motion.which = kScriptedMouse;
       motion.motion.state = buttons_;
       motion.motion.x = x;
       motion.motion.y = y;
@@ -353,6 +371,7 @@ int ScriptPlayer::inject(long frame) {
         event.key.keysym.scancode = scancode;
         event.key.keysym.sym = key;
         event.key.keysym.mod = mods_;
+        event.key.repeat = e.repeat ? 1 : 0;
         push(event);
         ++count;
         break;
@@ -368,6 +387,7 @@ int ScriptPlayer::inject(long frame) {
         buttons_ = down ? (buttons_ | mask) : (buttons_ & ~mask);
         event.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
         event.button.windowID = window;
+        event.button.which = kScriptedMouse;
         event.button.button = static_cast<Uint8>(e.button);
         event.button.state = down ? SDL_PRESSED : SDL_RELEASED;
         event.button.clicks = 1;
@@ -380,6 +400,7 @@ int ScriptPlayer::inject(long frame) {
       case ScriptEvent::Kind::Wheel:
         event.type = SDL_MOUSEWHEEL;
         event.wheel.windowID = window;
+        event.wheel.which = kScriptedMouse;
         event.wheel.x = e.wheelX;
         event.wheel.y = e.wheelY;
         event.wheel.preciseX = static_cast<float>(e.wheelX);
@@ -458,6 +479,7 @@ void Harness::start(double defaultFrameMs) {
   if (!options_.screenshot.empty()) options_.screenshot = std::filesystem::absolute(options_.screenshot, ignored);
   if (!options_.script.empty()) options_.script = std::filesystem::absolute(options_.script, ignored);
   if (!options_.state.empty()) options_.state = std::filesystem::absolute(options_.state, ignored);
+  if (!options_.record.empty()) options_.record = std::filesystem::absolute(options_.record, ignored);
   if (!options_.dataDir.empty()) {
     options_.dataDir = std::filesystem::absolute(options_.dataDir, ignored);
     std::error_code ec;
@@ -468,11 +490,63 @@ void Harness::start(double defaultFrameMs) {
   if (options_.seed) random::seed(*options_.seed);
   else random::seedFromClock();
   double step = options_.frameMs.value_or(defaultFrameMs);
+  if (!options_.record.empty()) {
+    // The seed drawn from the clock is what a replay needs.
+    options_.seed = random::currentSeed();
+    std::string program = options_.args.empty() ? "the program" : std::filesystem::path(options_.args[0]).filename().string();
+    if (!recorder_.open(options_.record, program, *options_.seed, step))
+      throw HarnessError("--record " + options_.record.string() + ": cannot write the file");
+  }
   clock_ = virtualTime() ? Clock::virtualClock(step) : Clock::real();
-  if (virtualTime()) setMessageBoxesEnabled(false);
+  if (scripted()) setMessageBoxesEnabled(false);
 }
 
-void Harness::beginFrame() { player_.inject(frame_); }
+Harness::~Harness() {
+  stopRecordingAllEvents();
+  recorder_.close(frame_ - 1);
+}
+
+void Harness::beginFrame() {
+  // The wall clock starts with the first frame, not while the program was loading.
+  if (frame_ == 0) wallStart_ = std::chrono::steady_clock::now();
+  player_.inject(frame_);
+}
+
+void Harness::record(const SDL_Event& event) {
+  if (recorder_.isOpen()) recorder_.record(frame_, event);
+}
+
+int Harness::watchEvent(void* harness, SDL_Event* event) {
+  static_cast<Harness*>(harness)->record(*event);
+  return 0;
+}
+
+void Harness::recordAllEvents() {
+  if (!recorder_.isOpen() || watching_) return;
+  SDL_AddEventWatch(&Harness::watchEvent, this);
+  watching_ = true;
+}
+
+void Harness::stopRecordingAllEvents() {
+  if (!watching_) return;
+  SDL_DelEventWatch(&Harness::watchEvent, this);
+  watching_ = false;
+}
+
+void Harness::paceToWallClock() {
+  // The virtual clock's steps are kept, and the wall clock waited for, so the player plays at
+  // the normal speed. After a stall (a slow frame, a dragged window) the pace starts anew
+  // rather than rushing to catch up.
+  using namespace std::chrono;
+  auto step = duration<double, std::milli>(clock_.stepMs());
+  auto due = wallStart_ + duration_cast<steady_clock::duration>(step * static_cast<double>(frame_));
+  auto now = steady_clock::now();
+  if (now < due) {
+    SDL_Delay(static_cast<Uint32>(duration<double, std::milli>(due - now).count()));
+  } else if (now - due > duration_cast<steady_clock::duration>(step * 4.0)) {
+    wallStart_ = now - duration_cast<steady_clock::duration>(step * static_cast<double>(frame_));
+  }
+}
 
 void Harness::endFrame(SDL_Renderer* renderer) {
   if (isLastFrame() && screenshotWanted()) finish(renderer);
@@ -489,6 +563,7 @@ void Harness::endFrameGL(int width, int height) {
 void Harness::nextFrame() {
   ++frame_;
   clock_.advance();
+  if (recording() && !scripted()) paceToWallClock();
 }
 
 bool Harness::finish(SDL_Renderer* renderer) {

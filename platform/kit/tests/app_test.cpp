@@ -90,6 +90,54 @@ TEST(App, OpenGLProgramsRenderOffscreen) {
   fs::remove(shot);
 }
 
+TEST(App, ScreenshotsStayAtThePicturesSizeInALargerWindow) {
+  struct Case {
+    bool opengl;
+    const char* window;
+  };
+  for (Case c : {Case{false, "96x48"}, Case{true, "96x48"}, Case{false, "50x20"}, Case{true, "50x20"}}) {
+    SCOPED_TRACE(std::string(c.opengl ? "OpenGL " : "renderer ") + c.window);
+    std::string shot = temp("scaled.png");
+    const char* argv[] = {"app", "--frames", "2", "--window", c.window, "--screenshot", shot.c_str()};
+    kit::App app(7, argv, {.window = {.width = 32, .height = 16, .opengl = c.opengl}, .audio = false});
+    ASSERT_TRUE(app.ok()) << app.error();
+    int w = 0, h = 0;
+    SDL_GetWindowSize(app.window().sdl(), &w, &h);
+    EXPECT_EQ(std::to_string(w) + "x" + std::to_string(h), c.window);
+    using ClearColor = void (*)(float, float, float, float);
+    using Clear = void (*)(unsigned);
+    using Scissor = void (*)(int, int, int, int);
+    using Enable = void (*)(unsigned);
+    app.onFrame([&] {
+      if (c.opengl) {
+        auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+        auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+        auto scissor = reinterpret_cast<Scissor>(SDL_GL_GetProcAddress("glScissor"));
+        auto enable = reinterpret_cast<Enable>(SDL_GL_GetProcAddress("glEnable"));
+        auto disable = reinterpret_cast<Enable>(SDL_GL_GetProcAddress("glDisable"));
+        clearColor(0, 1, 0, 1);
+        clear(0x4000); // GL_COLOR_BUFFER_BIT
+        enable(0x0C11); // GL_SCISSOR_TEST, in the picture's own rows from the bottom
+        scissor(31, 15, 1, 1);
+        clearColor(1, 0, 0, 1);
+        clear(0x4000);
+        disable(0x0C11);
+      } else {
+        app.window().clear({0, 255, 0, 255});
+        SDL_SetRenderDrawColor(app.renderer(), 255, 0, 0, 255);
+        SDL_RenderDrawPoint(app.renderer(), 31, 0);
+      }
+    });
+    EXPECT_EQ(app.run(), 0);
+    kit::Image image = kit::loadImage(shot);
+    ASSERT_EQ(image.width, 32) << kit::lastImageError();
+    ASSERT_EQ(image.height, 16);
+    EXPECT_EQ(image.at(3, 3), 0xFF00FF00u);
+    EXPECT_EQ(image.at(31, 0), 0xFFFF0000u) << "the top right corner";
+    fs::remove(shot);
+  }
+}
+
 TEST(App, BadOptionsLeaveTheAppNotOk) {
   const char* argv[] = {"app", "--frames", "many"};
   kit::App app(3, argv);

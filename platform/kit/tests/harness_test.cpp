@@ -33,6 +33,28 @@ TEST(HarnessOptions, ParsesTheHarnessOptionsAndKeepsTheRest) {
   EXPECT_EQ(kit::parseHarnessOptions({"prog", "--seed", "4294967295"}).seed, 4294967295u);
 }
 
+TEST(HarnessOptions, WindowFullScreenAndRecordAreHarnessOptions) {
+  kit::HarnessOptions o = kit::parseHarnessOptions(
+      {"prog", "--window", "1280x720", "--fullscreen", "--record=rec.txt", "level3"});
+  ASSERT_TRUE(o.window);
+  EXPECT_EQ(o.window->width, 1280);
+  EXPECT_EQ(o.window->height, 720);
+  EXPECT_TRUE(o.fullscreen);
+  EXPECT_EQ(o.record, "rec.txt");
+  EXPECT_EQ(o.args, (std::vector<std::string>{"prog", "level3"}));
+  // Recording runs the virtual clock at the player's pace: not a scripted run.
+  EXPECT_TRUE(o.virtualTime());
+  EXPECT_FALSE(o.scripted());
+  EXPECT_EQ(kit::checkProgramArgs(o, "prog").value_or(-1), 2) << "level3 is still unknown";
+  o.args.pop_back();
+  EXPECT_FALSE(kit::checkProgramArgs(o, "prog"));
+  EXPECT_FALSE(kit::parseHarnessOptions({"prog", "--window=800x600"}).fullscreen);
+  for (std::vector<std::string> bad : {std::vector<std::string>{"p", "--window", "800"}, {"p", "--window", "0x600"},
+                                       {"p", "--window"}, {"p", "--fullscreen=yes"}, {"p", "--record"},
+                                       {"p", "--record="}})
+    EXPECT_THROW(kit::parseHarnessOptions(bad), kit::HarnessError) << bad[1];
+}
+
 TEST(HarnessOptions, BadValuesAreErrors) {
   const std::vector<std::vector<std::string>> bad = {
       {"p", "--frames"},          {"p", "--frames", "ten"},   {"p", "--frames", "-1"},

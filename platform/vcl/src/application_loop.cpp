@@ -95,9 +95,8 @@ void TApplication::paintFrame(TForm& form) {
   form.PaintTo(*frame_);
   if (!texture_ || !texture_->texture) return;
   texture_->texture.update(frame_->Pixels().data(), frame_->Width() * 4);
-  SDL_Renderer* r = app_->renderer();
-  SDL_SetRenderTarget(r, nullptr);
-  SDL_RenderCopy(r, texture_->texture.sdl(), nullptr, nullptr);
+  app_->window().useTarget();
+  SDL_RenderCopy(app_->renderer(), texture_->texture.sdl(), nullptr, nullptr);
 }
 
 int TApplication::Run() {

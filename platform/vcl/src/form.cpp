@@ -73,9 +73,24 @@ void TForm::PaintTo(TBitmap& target) {
   PaintTree(canvas, {0, 0}, Rect(0, 0, ClientWidth, ClientHeight));
   canvas.SetOrigin(0, 0);
   canvas.ResetClip();
+  for (const Layer& layer : std::vector<Layer>(layers_)) {
+    layer.paint(canvas);
+    canvas.SetOrigin(0, 0);
+    canvas.ResetClip();
+  }
   canvas.Font = font;
   canvas.Pen = pen;
   canvas.Brush = brush;
+}
+
+int TForm::AddPaintLayer(TPaintLayer layer) {
+  const int id = nextLayerId_++;
+  layers_.push_back({id, std::move(layer)});
+  return id;
+}
+
+void TForm::RemovePaintLayer(int id) {
+  std::erase_if(layers_, [id](const Layer& l) { return l.id == id; });
 }
 
 void TForm::DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y) {

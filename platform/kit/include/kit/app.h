@@ -31,6 +31,9 @@ struct AppOptions {
   double frameMs = 1000.0 / 60.0; // the virtual clock's step under the harness; the pace otherwise
   int codepage = 1251;            // of typed text, for Input::textBytes
   bool audio = true;
+  // The name the window's size and full-screen state are remembered under (in the user
+  // folder, kit::userDir); argv[0]'s file name when empty.
+  std::string name;
 };
 
 class App {
@@ -71,8 +74,10 @@ class App {
   bool quitting() const { return quitting_; }
 
  private:
+  void placeWindow(const std::string& argv0);
   void pollEvents();
   void pace();
+  bool saveScreenshot();
 
   AppOptions options_;
   std::unique_ptr<Harness> harness_;

@@ -8,10 +8,16 @@
 //   --data DIR           change to DIR before anything is loaded (the data directory)
 //   --frame-ms MS        the virtual clock's step per frame (default: the program's, 1000/60)
 //   --state FILE         a log of the program's screens, levels and scores (kit::StateLog)
+//   --window WxH         the window's size; the picture keeps its own, scaled (kit::Window)
+//   --fullscreen         start in desktop full screen
+//   --record FILE        write the input the program receives as a script (kit::Recorder)
 //
 // Options may also be written --name=value. With --frames or --script the clock is virtual:
 // each frame advances it by the fixed step and timers fire from it, so a run is
-// deterministic and as fast as the CPU allows; message boxes go to stderr. Run it with
+// deterministic and as fast as the CPU allows; message boxes go to stderr. With --record the
+// clock is virtual too, its steps paced to the wall clock (unless a script or --frames runs
+// it), and the seed is written into the recording, so `--seed N --script FILE` replays the
+// session exactly. Run it with
 // SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy to need no display and no sound device. A
 // program that draws with OpenGL calls kit::useOpenGL() before SDL_Init: under the dummy
 // video driver it switches to SDL's offscreen driver, which renders through EGL with Mesa's
@@ -22,8 +28,9 @@
 //
 //   <frame> keydown <key>                key pressed (and held)
 //   <frame> keyup <key>                  key released
+//   <frame> keyrepeat <key>              the key's auto-repeat while held
 //   <frame> key <key>                    pressed at <frame>, released at <frame>+1
-//   <frame> mousemove <x> <y>            pointer moved to window pixel (x, y)
+//   <frame> mousemove <x> <y>            pointer moved to the picture's pixel (x, y)
 //   <frame> mousedown <button> [<x> <y>] button pressed, at (x, y) if given
 //   <frame> mouseup <button> [<x> <y>]   button released
 //   <frame> click <button> <x> <y>       move, press at <frame>, release at <frame>+1
@@ -35,17 +42,22 @@
 // SPACE, ESCAPE, 0x25, 37...); <button> is left, right, middle, x1 or x2. Events are pushed
 // with SDL_PushEvent at the start of their frame, before the program polls its events, so the
 // program sees them on its normal event path. Frames need not be in order in the file.
+// Positions are the program's own pixels (a scaled window's picture, whatever the window's
+// size): injected mouse events carry kit::kScriptedMouse, which the window does not map.
 //
 // Programs with a loop of their own use the pieces: parseHarnessOptions, Script and
 // ScriptPlayer, Clock::virtualClock and the screenshot functions; Harness bundles them for a
 // loop that calls beginFrame()/endFrame() around each frame.
 
+#include <kit/recorder.h>
 #include <kit/timers.h>
+#include <kit/window_placement.h>
 
 #include <SDL_events.h>
 #include <SDL_render.h>
 #include <SDL_video.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <map>
@@ -69,9 +81,14 @@ struct HarnessOptions {
   std::filesystem::path dataDir;
   std::optional<double> frameMs;
   std::filesystem::path state;
+  std::optional<WindowPlacement> window; // --window: its width and height
+  bool fullscreen = false;
+  std::filesystem::path record;
   std::vector<std::string> args; // everything else, argv[0] first, for the program itself
 
-  bool virtualTime() const { return frames.has_value() || !script.empty(); }
+  // A scripted run: the clock runs as fast as the program, nothing waits for a person.
+  bool scripted() const { return frames.has_value() || !script.empty(); }
+  bool virtualTime() const { return scripted() || !record.empty(); }
 };
 
 // Takes the harness options out of argv; throws HarnessError for a missing or bad value.
@@ -88,6 +105,7 @@ struct ScriptEvent {
   bool hasPosition = false;
   int wheelX = 0, wheelY = 0;
   std::string text;
+  bool repeat = false;     // KeyDown: an auto-repeat
   int line = 0;            // where it stands in the file
 };
 
@@ -151,9 +169,14 @@ class Harness {
   // Throw HarnessError for bad options, an unreadable script or data directory.
   Harness(int argc, const char* const* argv, double defaultFrameMs = 1000.0 / 60.0);
   explicit Harness(HarnessOptions options, double defaultFrameMs = 1000.0 / 60.0);
+  ~Harness();
+  Harness(const Harness&) = delete;
+  Harness& operator=(const Harness&) = delete;
 
   const HarnessOptions& options() const { return options_; }
   bool virtualTime() const { return options_.virtualTime(); }
+  bool scripted() const { return options_.scripted(); }
+  bool recording() const { return recorder_.isOpen(); }
   Clock& clock() { return clock_; }
   double nowMs() const { return clock_.nowMs(); }
   long frame() const { return frame_; }
@@ -162,6 +185,11 @@ class Harness {
 
   void setWindow(SDL_Window* window) { player_.setWindow(window); }
   void beginFrame();
+  // With --record: the event as the program sees it, written at the current frame. A loop
+  // that polls its events itself calls it for each (kit::App does); recordAllEvents()
+  // instead watches every event SDL queues, for loops whose events are polled out of sight.
+  void record(const SDL_Event& event);
+  void recordAllEvents();
   // Before presenting: on the last frame, the screenshot (if one was asked for).
   void endFrame(SDL_Renderer* renderer);
   void endFrame(const uint32_t* argb, int width, int height, int pitchBytes);
@@ -177,6 +205,9 @@ class Harness {
 
  private:
   void start(double defaultFrameMs);
+  void paceToWallClock();
+  void stopRecordingAllEvents();
+  static int watchEvent(void* harness, SDL_Event* event);
 
   HarnessOptions options_;
   Clock clock_;
@@ -184,6 +215,9 @@ class Harness {
   long frame_ = 0;
   bool screenshotSaved_ = false;
   bool screenshotOk_ = true;
+  Recorder recorder_;
+  bool watching_ = false;
+  std::chrono::steady_clock::time_point wallStart_ = std::chrono::steady_clock::now();
 };
 
 } // namespace kit

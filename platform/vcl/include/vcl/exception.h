@@ -18,6 +18,13 @@ class EFOpenError : public Exception {
   using Exception::Exception;
 };
 
+// Reading or writing a file failed: it is missing, shorter than its format needs, or holds
+// values its format does not allow.
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A file that is there but holds no picture the library can read.
 class EInvalidGraphic : public Exception {
  public:

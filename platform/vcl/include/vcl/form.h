@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "vcl/bitmap.h"
 #include "vcl/control.h"
@@ -54,8 +55,20 @@ class TForm : public TWinControl {
 
   void Paint(TCanvas& canvas) override;  // the background in Color
 
-  // Paints the form and all showing controls into target (resized to the client area).
+  // Paints the form and all showing controls into target (resized to the client area), then
+  // the layers.
   void PaintTo(TBitmap& target);
+
+  // Pictures that other libraries put over the form's client area after the form and its
+  // controls are painted (a drawing device showing its scene on the form's window). A layer
+  // is not a control: it takes no mouse, so clicks reach the form and the controls below.
+  // Layers paint in the order they were added; the canvas' origin is the client area's corner.
+  using TPaintLayer = std::function<void(TCanvas& canvas)>;
+  int AddPaintLayer(TPaintLayer layer);
+  void RemovePaintLayer(int id);
+
+  // Kept for the form's designed settings; the form always paints into one picture per frame.
+  bool DoubleBuffered = false;
 
   // Input in client coordinates, as the application delivers it; tests may call these too.
   void DispatchMouseDown(TMouseButton button, TShiftState shift, int x, int y);
@@ -86,6 +99,12 @@ class TForm : public TWinControl {
   TControl* capture_ = nullptr;
   TControl* hot_ = nullptr;
   void* handle_ = nullptr;
+  struct Layer {
+    int id;
+    TPaintLayer paint;
+  };
+  std::vector<Layer> layers_;
+  int nextLayerId_ = 1;
   bool closing_ = false;
   bool destroyed_ = false;  // OnDestroy has run
 };

@@ -15,5 +15,6 @@
 #include "vcl/form.h"
 #include "vcl/label.h"
 #include "vcl/panel.h"
+#include "vcl/timer.h"
 #include "vcl/track_bar.h"
 #include "vcl/types.h"

@@ -1,0 +1,33 @@
+#pragma once
+// A scene: the draws between begin scene and end scene, kept as a list and drawn onto a
+// picture when it is shown. Only the scene that is on screen is ever rasterised, so a program
+// that draws several scenes between two screen refreshes pays for the last one only.
+
+#include <memory>
+#include <vector>
+
+#include "powerd3d/agf_image.h"
+#include "vcl/bitmap.h"
+
+namespace pd3d {
+
+struct DrawCommand {
+  enum class Kind { Pattern, Transformed, Rectangle };
+  Kind kind = Kind::Pattern;
+  std::shared_ptr<const TextureData> texture;
+  int pattern = 0;
+  double x = 0, y = 0;          // Pattern: top-left corner; Transformed: centre; Rectangle: corner
+  double angle = 0;             // 256ths of a turn, clockwise on screen
+  double scale = 256;           // 256ths
+  uint32_t colour = 0xFFFFFFFF;  // tint (and the rectangle's fill)
+  uint32_t outline = 0;         // the rectangle's outline
+  int width = 0, height = 0;    // the rectangle's size
+  int effect = 0;
+  bool filtered = true;         // bilinear sampling of scaled and rotated patterns
+};
+
+// Draws the commands in order onto target (resized to width x height and cleared to
+// opaque black first); the result is opaque.
+void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, vcl::TBitmap& target);
+
+}  // namespace pd3d

@@ -1,0 +1,149 @@
+#include "powerd3d/power_graph.h"
+
+#include <kit/message_box.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "vcl/form.h"
+
+namespace pd3d {
+namespace {
+
+bool deviceSwitchedOff() {
+  const char* device = std::getenv("POWERD3D_DEVICE");
+  return device && std::strcmp(device, "none") == 0;
+}
+
+}  // namespace
+
+TPowerGraph::TPowerGraph(vcl::TComponent* AOwner) : vcl::TComponent(AOwner) {}
+
+TPowerGraph::~TPowerGraph() { Finalize(); }
+
+void TPowerGraph::fail(const std::string& reason) {
+  error_ = "The drawing device cannot start: " + reason;
+  std::fprintf(stderr, "%s\n", error_.c_str());
+  kit::showMessage("Drawing device", error_, kit::MessageKind::Error);
+}
+
+bool TPowerGraph::Initialize() {
+  Finalize();
+  auto* form = dynamic_cast<vcl::TForm*>(Owner());
+  constexpr int kMaxSide = 8192;
+  if (!form) {
+    fail("it has no form to show on");
+    return false;
+  }
+  if (Width <= 0 || Height <= 0 || Width > kMaxSide || Height > kMaxSide) {
+    fail("a surface of " + std::to_string(Width) + " x " + std::to_string(Height) + " pixels is out of range");
+    return false;
+  }
+  if (deviceSwitchedOff()) {
+    fail("no device (POWERD3D_DEVICE=none)");
+    return false;
+  }
+  form_ = form;
+  layer_ = form_->AddPaintLayer([this](vcl::TCanvas& canvas) {
+    if (front_.empty() && presents_ == 0) return;
+    canvas.Draw(0, 0, Front());
+  });
+  error_.clear();
+  return true;
+}
+
+void TPowerGraph::Finalize() {
+  if (form_) form_->RemovePaintLayer(layer_);
+  form_ = nullptr;
+  inScene_ = false;
+  back_.clear();
+}
+
+bool TPowerGraph::BeginScene() {
+  if (!Initialized()) return false;
+  back_.clear();
+  inScene_ = true;
+  return true;
+}
+
+void TPowerGraph::EndScene() { inScene_ = false; }
+
+void TPowerGraph::Present() {
+  if (!Initialized() || inScene_) return;
+  front_.swap(back_);
+  back_.clear();
+  pictureStale_ = true;
+  ++presents_;
+}
+
+const vcl::TBitmap& TPowerGraph::Front() {
+  if (pictureStale_) {
+    Rasterize(front_, Width, Height, picture_);
+    pictureStale_ = false;
+  }
+  return picture_;
+}
+
+bool TPowerGraph::accepts(const TAGFImage& image, int pattern) const {
+  return Initialized() && inScene_ && image.Loaded() && pattern >= 0 && pattern < image.PatternCount();
+}
+
+bool TPowerGraph::RenderEffect(const TAGFImage& image, double x, double y, int pattern, int effect) {
+  return RenderEffectCol(image, x, y, 0xFFFFFFFF, pattern, effect);
+}
+
+bool TPowerGraph::RenderEffectCol(const TAGFImage& image, double x, double y, uint32_t colour, int pattern,
+                                  int effect) {
+  if (!accepts(image, pattern)) return false;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Pattern;
+  c.texture = image.Data();
+  c.pattern = pattern;
+  c.x = x;
+  c.y = y;
+  c.colour = colour;
+  c.effect = effect;
+  back_.push_back(std::move(c));
+  return true;
+}
+
+bool TPowerGraph::RotateEffect(const TAGFImage& image, double x, double y, double angle, double scale, int pattern,
+                               int effect) {
+  return RotateEffectCol(image, x, y, angle, scale, 0xFFFFFFFF, pattern, effect);
+}
+
+bool TPowerGraph::RotateEffectCol(const TAGFImage& image, double x, double y, double angle, double scale,
+                                  uint32_t colour, int pattern, int effect) {
+  if (!accepts(image, pattern)) return false;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Transformed;
+  c.texture = image.Data();
+  c.pattern = pattern;
+  c.x = x;
+  c.y = y;
+  c.angle = angle;
+  c.scale = scale;
+  c.colour = colour;
+  c.effect = effect;
+  c.filtered = Antialias;
+  back_.push_back(std::move(c));
+  return true;
+}
+
+bool TPowerGraph::Rectangle(double x, double y, int width, int height, uint32_t outline, uint32_t fill, int effect) {
+  if (!Initialized() || !inScene_ || width <= 0 || height <= 0) return false;
+  DrawCommand c;
+  c.kind = DrawCommand::Kind::Rectangle;
+  c.x = x;
+  c.y = y;
+  c.width = width;
+  c.height = height;
+  c.colour = fill;
+  c.outline = outline;
+  c.effect = effect;
+  back_.push_back(std::move(c));
+  return true;
+}
+
+}  // namespace pd3d
