@@ -153,6 +153,32 @@ TEST_F(ScriptedDemo, TheTypedPilotNameIsReadBack) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Ace"), lines.end()) << "the name it starts with";
 }
 
+// A session recorded while a script plays it, then replayed from the recording alone: the
+// same log and the same last picture.
+TEST_F(ScriptedDemo, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
+  const std::string recording = (dir / "recording.txt").string();
+  std::ofstream(dir / "script.txt") << "2 keydown RIGHT\n9 keyup RIGHT\n12 click left 430 142\n16 key DOWN\n"
+                                       "20 click left 450 76\n22 key BACK\n24 text Ivo\n27 wheel -1\n"
+                                       "30 mousemove 200 210\n";
+  auto session = [&](const std::string& name, const std::string& input) {
+    std::string args = "--frames 36 --seed 5 --script '" + input + "' --state '" + (dir / (name + ".txt")).string() +
+                       "' --screenshot '" + (dir / (name + ".png")).string() + "'";
+    if (name == "original") args += " --record '" + recording + "'";
+    return run(args);
+  };
+  ASSERT_EQ(session("original", (dir / "script.txt").string()), 0);
+  ASSERT_EQ(session("replay", recording), 0);
+  auto bytes = [](const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  EXPECT_NE(bytes(dir / "original.txt").find("pilot AcIvo"), std::string::npos) << "the session did something";
+  EXPECT_EQ(bytes(dir / "replay.txt"), bytes(dir / "original.txt"));
+  EXPECT_FALSE(bytes(dir / "original.png").empty());
+  EXPECT_TRUE(bytes(dir / "replay.png") == bytes(dir / "original.png")) << "the last pictures differ";
+  EXPECT_NE(bytes(recording).find("24 text Ivo"), std::string::npos) << bytes(recording);
+}
+
 void hostAndJoin();
 
 // A port nobody listens on right now.

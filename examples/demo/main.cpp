@@ -405,6 +405,7 @@ int main(int argc, char** argv) {
   vskCreateWindow(kWidth, kHeight, flags);
   SDL_SetWindowTitle(static_cast<SDL_Window*>(vskWindow()), "Vessik demo");
   harness->setWindow(static_cast<SDL_Window*>(vskWindow()));
+  harness->recordAllEvents(); // --record: the library polls the events, so they are watched
   if (harness->virtualTime()) { // the controls keep the harness's time, so runs repeat exactly
     gHarness = &*harness;
     vskUiSetTickSource(harnessTicks);

@@ -55,7 +55,9 @@ struct RoundRun {
 // Start, top speed, level start; then the orders of `cycle` over and over at the pace of the
 // turns. An order is given on the release, a frame after the press; six frames of 8 ticks
 // leave more than the 33 ticks of a turn before the next press.
-RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders, const fs::path& work) {
+// `extra` options go on the command line as they are.
+RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders, const fs::path& work,
+                      const std::string& extra = {}) {
   RoundRun run;
   const char* root = std::getenv("VSK_DATA_ROOT");
   if (!root) {
@@ -71,7 +73,7 @@ RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders
   const std::string command = std::string(TANKS_PROGRAM) + " --data " + data.string() + " --seed " +
                               std::to_string(seed) + " --frames " + std::to_string(frame + 60) +
                               " --frame-ms 40 --script " + (work / "play.txt").string() + " --screenshot " +
-                              (work / "end.png").string() + " --state " + (work / "state.txt").string() + " > " +
+                              (work / "end.png").string() + " --state " + (work / "state.txt").string() + extra + " > " +
                               (work / "out.txt").string() + " 2>&1";
   if (std::system(command.c_str()) != 0) {
     run.error = "failed: " + command;
@@ -157,6 +159,44 @@ TEST_F(TankGame, FacingUpAndFiringWinsLevelOneAndLevelTwoFollows) {
   ExpectRoundEndedOnTheLevelScreen(run);
   EXPECT_TRUE(run.won) << (run.round < run.lines.size() ? run.lines[run.round] : "no round end");
   ExpectLevelScreenShot(work / "end.png");
+}
+
+std::string ReadFile(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), {});
+}
+
+// A session recorded in a window twice the picture's size (the clicks are the scripted
+// player's, given to the program as a player's would be), then replayed from the recording
+// alone with the seed it names: the same log line for line and the same last picture.
+TEST_F(TankGame, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
+  const fs::path recording = work / "recording.txt";
+  fs::create_directories(work / "original");
+  const RoundRun original = PlayLevelOne(3, {kUp, kFire, kFire, kTurnL, kFire, kLeft}, 30, work / "original",
+                                         " --window 1364x1024 --record " + recording.string());
+  ASSERT_TRUE(original.error.empty()) << original.error;
+  ASSERT_LT(original.battle, original.lines.size()) << "the battle never started";
+
+  std::istringstream first(ReadLines(recording).at(0));
+  std::string hash, seedWord, seed, msWord, ms;
+  first >> hash >> seedWord >> seed >> msWord >> ms;
+  ASSERT_EQ(seedWord, "seed");
+  EXPECT_EQ(seed, "3");
+  ASSERT_EQ(msWord, "frame-ms");
+
+  const fs::path replay = work / "replay";
+  fs::create_directories(replay);
+  const long frames = 20 + 6 * 30 + 60;  // as the original ran
+  const std::string command = std::string(TANKS_PROGRAM) + " --data " + (fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string() +
+                              " --seed " + seed + " --frame-ms " + ms + " --frames " + std::to_string(frames) +
+                              " --script " + recording.string() + " --screenshot " + (replay / "end.png").string() +
+                              " --state " + (replay / "state.txt").string() + " > " + (replay / "out.txt").string() +
+                              " 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(replay / "out.txt");
+  EXPECT_EQ(ReadLines(replay / "state.txt"), original.lines);
+  const std::string shot = ReadFile(work / "original" / "end.png");
+  ASSERT_FALSE(shot.empty());
+  EXPECT_TRUE(shot == ReadFile(replay / "end.png")) << "the last pictures differ";
 }
 
 // What the program does with its command line alone: no window opens for these.

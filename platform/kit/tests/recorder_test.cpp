@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <fstream>
 #include <sstream>
@@ -143,6 +144,34 @@ TEST_F(RecordReplayTest, ASessionCutShortEndsTheReplayThereToo) {
   ASSERT_GE(replayed.size(), original.size() + 1);
   EXPECT_EQ(std::vector<std::string>(replayed.begin(), replayed.begin() + original.size()), original);
   EXPECT_EQ(replayed[original.size()], "30 closed");
+}
+
+// A player's session: no script, so the virtual clock's steps are paced to the wall clock,
+// and the window's size is remembered in the user folder (here the data folder).
+TEST_F(RecordReplayTest, RecordingAPlayerRunsFixedStepsAtTheWallClocksPace) {
+  const std::string recording = (dir_ / "rec.txt").string();
+  const char* argv[] = {"app", "--record", recording.c_str(), "--frame-ms", "20", "--data", dir_.c_str()};
+  auto started = std::chrono::steady_clock::now();
+  std::vector<double> times;
+  {
+    kit::App app(7, argv, {.window = {.width = 16, .height = 16}, .audio = false});
+    ASSERT_TRUE(app.ok()) << app.error();
+    EXPECT_TRUE(app.harness().recording());
+    app.onFrame([&] {
+      times.push_back(app.nowMs());
+      if (app.frame() == 5) app.quit();
+    });
+    EXPECT_EQ(app.run(), 0);
+  }
+  double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
+  EXPECT_EQ(times, (std::vector<double>{0, 20, 40, 60, 80, 100}));
+  EXPECT_GE(elapsed, 95) << "six frames of 20 ms at the wall clock's pace";
+  EXPECT_TRUE(std::filesystem::exists(dir_ / "window.ini"));
+  std::ifstream in(recording);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_EQ(text.str().rfind("# seed ", 0), 0u) << text.str();
+  EXPECT_NE(text.str().find("# the session ended after frame 5\n6 quit\n"), std::string::npos) << text.str();
 }
 
 TEST_F(RecordReplayTest, AnUnwritableRecordingIsAnError) {

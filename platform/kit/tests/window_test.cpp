@@ -7,6 +7,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "temp_dir_test.h"
 
 namespace {
@@ -173,6 +175,49 @@ TEST_F(ScaledWindowTest, PictureStaysAtItsSizeInALargerWindow) {
   // The next frame draws on the picture again, not on the window.
   EXPECT_EQ(SDL_GetRenderTarget(window_.renderer()), window_.target());
   EXPECT_EQ(window_.capture().at(kWidth - 1, kHeight - 1), 0xFFC86432u);
+}
+
+// What reaches the window: under the dummy driver the software renderer presents into the
+// window's surface, which can be read back.
+TEST_F(ScaledWindowTest, PresentScalesThePictureIntoTheWindowWithBars) {
+  struct Case {
+    int w, h;
+    kit::PictureRect at;
+  };
+  for (Case c : {Case{1500, 1100, {68, 38, 1364, 1024, true}}, Case{600, 600, {0, 75, 600, 450, false}}}) {
+    SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
+    open(kit::WindowPlacement{c.w, c.h});
+    window_.clear({0, 0, 255, 255});
+    SDL_SetRenderDrawColor(window_.renderer(), 255, 255, 0, 255);
+    SDL_RenderDrawPoint(window_.renderer(), 0, 0); // one yellow game pixel in the corner
+    window_.present();
+    SDL_Surface* shown = SDL_GetWindowSurface(window_.sdl());
+    ASSERT_NE(shown, nullptr) << SDL_GetError();
+    ASSERT_EQ(shown->w, c.w);
+    auto at = [&](int x, int y) {
+      uint32_t p = static_cast<const uint32_t*>(shown->pixels)[y * (shown->pitch / 4) + x];
+      Uint8 r, g, b;
+      SDL_GetRGB(p, shown->format, &r, &g, &b);
+      return (uint32_t(r) << 16) | (uint32_t(g) << 8) | b;
+    };
+    const kit::PictureRect& r = c.at;
+    EXPECT_EQ(at(c.w / 2, c.h / 2), 0x0000FFu) << "the picture in the middle";
+    EXPECT_EQ(at(r.x + r.width - 1, r.y + r.height - 1), 0x0000FFu);
+    if (r.x > 0) {
+      EXPECT_EQ(at(r.x - 1, c.h / 2), 0u) << "the bar on the left";
+    }
+    if (r.y > 0) {
+      EXPECT_EQ(at(c.w / 2, r.y - 1), 0u) << "the bar on top";
+    }
+    EXPECT_EQ(at(std::min(r.x + r.width, c.w - 1), std::min(r.y + r.height, c.h - 1)), 0u);
+    if (r.wholeMultiple) {
+      // Twice the size, pixels kept sharp: the game pixel covers 2 x 2 window pixels.
+      EXPECT_EQ(at(r.x, r.y), 0xFFFF00u);
+      EXPECT_EQ(at(r.x + 1, r.y + 1), 0xFFFF00u);
+      EXPECT_EQ(at(r.x + 2, r.y), 0x0000FFu);
+    }
+    window_.close();
+  }
 }
 
 TEST_F(ScaledWindowTest, SizeAndFullScreenAreRememberedForTheNextStart) {
