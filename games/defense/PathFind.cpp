@@ -6,6 +6,7 @@
 
 int32_t MapWidth = 0;
 int32_t MapHeight = 0;
+int64_t SearchCount = 0;
 
 namespace {
 
@@ -126,6 +127,7 @@ void FindPath(TPathGroup& path, int32_t x1, int32_t y1, int32_t x2, int32_t y2, 
   // The game only asks for cells inside the grid; anything else is no route rather than a read
   // outside the search map.
   if (!cost || !insideGrid(x1, y1) || !insideGrid(x2, y2)) return;
+  ++SearchCount;
   Search(x1, y1, x2, y2);
   BuildRoute(path, x2, y2);
 }

@@ -53,6 +53,9 @@ class TWave {
 extern int32_t MapWidth;
 extern int32_t MapHeight;
 
+// Searches run since the program started (for statistics).
+extern int64_t SearchCount;
+
 // Sizes the search map to height rows of width cells (a non-positive size gives an empty map).
 void SetMapSize(int32_t width, int32_t height);
 

@@ -1,6 +1,8 @@
 #include "u_game.h"
 
 #include <algorithm>
+#include <cmath>
+#include <vector>
 
 #include "u_combat.h"
 #include "u_map.h"
@@ -55,6 +57,60 @@ void appendRadio(int32_t depth, int32_t parent, int32_t unit) {
   inRadioList[static_cast<size_t>(unit)] = 1;
 }
 
+// The machines a broadcast can reach (switched on, not enemies) in buckets of 8 x 8 cells, built
+// when the Artificial Intelligence starts its broadcast, so each transmitter looks only at the
+// machines near it instead of at every unit.
+constexpr int32_t kRadioBucket = 8;
+struct TRadioGrid {
+  int32_t w = 0, h = 0;
+  std::vector<int32_t> start;  // per bucket, its first entry in units; one more at the end
+  std::vector<int32_t> units;
+  std::vector<int32_t> bucketOf;  // per unit, -1 when it cannot be reached
+  std::vector<int32_t> candidates;
+  const std::vector<int32_t> none;
+} radioGrid;
+
+int32_t bucketCoord(float v, int32_t n) {
+  const float b = std::floor(v / kRadioBucket);
+  return b < 0 ? 0 : b >= static_cast<float>(n) ? n - 1 : static_cast<int32_t>(b);
+}
+
+void BuildRadioGrid() {
+  TRadioGrid& g = radioGrid;
+  g.w = std::max(1, (MapWidth + kRadioBucket - 1) / kRadioBucket);
+  g.h = std::max(1, (MapHeight + kRadioBucket - 1) / kRadioBucket);
+  g.start.assign(static_cast<size_t>(g.w * g.h + 1), 0);
+  g.bucketOf.assign(static_cast<size_t>(UnitCount + 1), -1);
+  for (int32_t i = 1; i <= UnitCount; ++i) {
+    const TUnit& u = unitAt(i);
+    if (u.Enabled != 1 || u.Class == ucEnemy) continue;
+    const int32_t b = bucketCoord(u.Y, g.h) * g.w + bucketCoord(u.X, g.w);
+    g.bucketOf[static_cast<size_t>(i)] = b;
+    ++g.start[static_cast<size_t>(b + 1)];
+  }
+  for (size_t b = 1; b < g.start.size(); ++b) g.start[b] += g.start[b - 1];
+  g.units.resize(static_cast<size_t>(g.start.back()));
+  std::vector<int32_t> fill(g.start.begin(), g.start.end() - 1);
+  for (int32_t i = 1; i <= UnitCount; ++i)  // in unit order within each bucket
+    if (const int32_t b = g.bucketOf[static_cast<size_t>(i)]; b >= 0) g.units[static_cast<size_t>(fill[static_cast<size_t>(b)]++)] = i;
+}
+
+// The reachable machines in the buckets around (x, y) within range, in unit order.
+const std::vector<int32_t>& RadioCandidates(float x, float y, float range) {
+  TRadioGrid& g = radioGrid;
+  g.candidates.clear();
+  const int32_t bx0 = bucketCoord(x - range, g.w), bx1 = bucketCoord(x + range, g.w);
+  const int32_t by0 = bucketCoord(y - range, g.h), by1 = bucketCoord(y + range, g.h);
+  for (int32_t by = by0; by <= by1; ++by)
+    for (int32_t bx = bx0; bx <= bx1; ++bx) {
+      const int32_t b = by * g.w + bx;
+      g.candidates.insert(g.candidates.end(), g.units.begin() + g.start[static_cast<size_t>(b)],
+                          g.units.begin() + g.start[static_cast<size_t>(b + 1)]);
+    }
+  std::sort(g.candidates.begin(), g.candidates.end());
+  return g.candidates;
+}
+
 // The broadcast of unit u at depth d: it takes up every machine in its range that has been in
 // contact long enough, then relays depth first through the machines it took up.
 void Broadcast(int32_t strength, int32_t depth, int32_t u, bool add, int32_t parent) {
@@ -65,16 +121,13 @@ void Broadcast(int32_t strength, int32_t depth, int32_t u, bool add, int32_t par
   sender.RadioReached = 1;
   const int32_t range = ClassSet[sender.Class].Range;
   const float rangeF = static_cast<float>(range);
-  // Distances far beyond the range are ruled out on the squared distance; the rest are
-  // compared exactly as measured.
-  const float outside = rangeF * rangeF * 1.01f + 1.0f;
   const int32_t firstChild = RadioCount;
-  for (int32_t i = 1; i <= UnitCount; ++i) {
+  // Only switched-on machines other than enemies can be taken up; the grid holds just those.
+  // The candidates come back in unit order, so the list is built as a scan of all units would.
+  // (The relaying below starts only after this loop, so the shared candidate list is free.)
+  for (const int32_t i : range > 0 ? RadioCandidates(sender.X, sender.Y, rangeF) : radioGrid.none) {
     if (inRadioList[static_cast<size_t>(i)] || i == parent) continue;
     TUnit& other = unitAt(i);
-    if (other.Enabled != 1 || other.Class == ucEnemy) continue;
-    const float dx = sender.X - other.X, dy = sender.Y - other.Y;
-    if (dx * dx + dy * dy > outside) continue;
     const float dist = MDistance(other.X, other.Y, sender.X, sender.Y);
     if (!(dist < rangeF)) continue;
     if (other.Discovery < 100) {
@@ -113,7 +166,10 @@ void SwitchingStep(int32_t i) {
       }
       break;
     case stOn:
-      if (u.Class == ucIntelligence) Broadcast(4, 0, i, true, -1);
+      if (u.Class == ucIntelligence) {
+        BuildRadioGrid();
+        Broadcast(4, 0, i, true, -1);
+      }
       if (++u.TickCounter > 360) u.TickCounter = 0;
       break;
     default:

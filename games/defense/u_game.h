@@ -80,6 +80,7 @@ struct TRadioEntry {
   int32_t Depth = 0;
   int32_t Parent = -1;  // unit number, -1 for the root
   int32_t Unit = 0;
+  friend bool operator==(const TRadioEntry&, const TRadioEntry&) = default;
 };
 
 struct TTrack {

@@ -49,7 +49,7 @@ int32_t Put(uint8_t unitClass, float x, float y, uint8_t enabled) {
   u.HitPoints = ClassSet[unitClass].HitPoints;
   u.Firmware = 1;
   const int32_t n = AddUnit(u);
-  if (unitClass == ucAlga && n) Algae[static_cast<size_t>(++AlgaeCount)] = n;
+  if (unitClass == ucAlga && n && AlgaeCount < kMaxAlgae) Algae[static_cast<size_t>(++AlgaeCount)] = n;
   return n;
 }
 
