@@ -1,0 +1,172 @@
+// The introduction's three pages (1024 x 768): the logo, how to play with the fifteen
+// buttons, and the briefing. Their texts are part of the pictures.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "art.h"
+#include "assets/generator.h"
+#include "assets/image.h"
+#include "assets/image_file.h"
+#include "assets/noise.h"
+
+namespace fs = std::filesystem;
+using assets::Color;
+using assets::Image;
+
+namespace {
+
+std::string text(int x, int y, int size, const std::string& s, const char* fill = "#3a2614",
+                 const char* anchor = "start", const char* weight = "normal") {
+  return "<text x='" + std::to_string(x) + "' y='" + std::to_string(y) + "' font-family='DejaVu Serif' font-size='" +
+         std::to_string(size) + "' font-weight='" + weight + "' text-anchor='" + anchor + "' fill='" + fill + "'>" + s +
+         "</text>";
+}
+
+// Old paper with darker edges, and a carved frame.
+Image parchment(uint64_t seed) {
+  assets::ValueNoise n(seed);
+  Image img(1024, 768);
+  for (int y = 0; y < 768; ++y)
+    for (int x = 0; x < 1024; ++x) {
+      const float v = n.fractal(x / 90.0f, y / 90.0f, 5);
+      const float ex = std::min(x, 1023 - x) / 120.0f, ey = std::min(y, 767 - y) / 120.0f;
+      const float edge = std::min(1.0f, std::min(ex, ey));
+      const Color paper = assets::mix(Color{196, 166, 112, 255}, Color{232, 212, 166, 255}, v);
+      img.at(x, y) = assets::scaled(paper, 0.7f + 0.3f * edge);
+    }
+  const Image frame = art::render(
+      1024, 768,
+      "<rect x='14' y='14' width='996' height='740' rx='18' fill='none' stroke='#5e3d1f' stroke-width='10'/>"
+      "<rect x='30' y='30' width='964' height='708' rx='10' fill='none' stroke='#8a6238' stroke-width='2'/>");
+  assets::composite(img, frame, 0, 0);
+  return img;
+}
+
+Image logoPage() {
+  std::string s =
+      "<defs><linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#0d1630'/>"
+      "<stop offset='0.55' stop-color='#3c2a4a'/><stop offset='0.75' stop-color='#b0573a'/>"
+      "<stop offset='1' stop-color='#2a1a10'/></linearGradient>"
+      "<linearGradient id='gold' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#fff1b8'/>"
+      "<stop offset='0.5' stop-color='#f2c230'/><stop offset='1' stop-color='#9a6a12'/></linearGradient></defs>"
+      "<rect width='1024' height='768' fill='url(#sky)'/>";
+  // Stars, hills and the tribe's cave with its banner.
+  for (int i = 0; i < 60; ++i)
+    s += "<circle cx='" + std::to_string((i * 173) % 1024) + "' cy='" + std::to_string((i * 97) % 330) + "' r='" +
+         std::to_string(1 + i % 2) + "' fill='#fff' fill-opacity='0." + std::to_string(4 + i % 5) + "'/>";
+  s += "<path d='M0 600 Q200 470 420 560 Q620 450 820 540 Q930 500 1024 530 L1024 768 L0 768 Z' fill='#241a22'/>"
+       "<path d='M0 660 Q260 560 520 640 Q760 580 1024 640 L1024 768 L0 768 Z' fill='#161014'/>"
+       "<path d='M400 650 Q420 520 512 500 Q604 520 624 650 Z' fill='#3b3036' stroke='#0c080a' stroke-width='4'/>"
+       "<path d='M470 650 Q472 590 512 584 Q552 590 554 650 Z' fill='#ff9a3c' fill-opacity='0.75'/>"
+       "<path d='M512 502 L512 420' stroke='#0c080a' stroke-width='6'/>"
+       "<path d='M515 424 Q545 414 578 430 Q560 444 580 458 Q546 468 515 456 Z' fill='#c8322a' stroke='#3a0c08' stroke-width='3'/>";
+  s += "<text x='512' y='270' text-anchor='middle' font-family='DejaVu Serif' font-weight='bold' font-size='132' "
+       "fill='#000' fill-opacity='0.55' letter-spacing='10'>TARKELM</text>"
+       "<text x='506' y='262' text-anchor='middle' font-family='DejaVu Serif' font-weight='bold' font-size='132' "
+       "fill='url(#gold)' stroke='#4a2c06' stroke-width='3' letter-spacing='10'>TARKELM</text>";
+  s += text(512, 330, 34, "Стратегия в реальном времени", "#f6e7b0", "middle");
+  s += text(512, 372, 22, "Племя, пещера, пища и лес — и враг за рекой", "#d8c9a0", "middle");
+  s += text(512, 740, 20, "Пробел или Enter — дальше", "#f6e7b0", "middle");
+  return art::render(1024, 768, s);
+}
+
+struct Entry {
+  const char* icon;
+  bool recall;
+  const char* title;
+  const char* line;
+};
+
+Image tutorialPage() {
+  Image page = parchment(31);
+  std::string s = text(512, 84, 44, "Как играть", "#4a2c12", "middle", "bold");
+  s += text(512, 118, 19, "Вы отдаёте все приказы кнопками на панели справа. Погасшая кнопка пока недоступна.",
+            "#4a2c12", "middle");
+  struct Wide {
+    const char* icon;
+    const char* label;
+    const char* line1;
+    const char* line2;
+  };
+  const Wide wide[] = {
+      {"barracks", "Казарма", "Казарма: 250 леса и 10 жителей.", "Без неё нельзя обучать солдат."},
+      {"burrow", "Нора", "Нора: 150 леса и 5 жителей.", "Племя растёт быстрее и больше."},
+      {"temple", "Храм", "Храм и кузница пока", "только строятся в мечтах."},
+      {"forge", "Кузница", "Их кнопки видны, когда", "хватает леса, но не действуют."},
+  };
+  std::vector<std::pair<Image, std::pair<int, int>>> pictures;
+  for (int i = 0; i < 4; ++i) {
+    const int y = 156 + i * 80;
+    pictures.push_back({art::wideButton(wide[i].icon, wide[i].label, 0), {50, y}});
+    s += text(192, y + 16, 16, wide[i].line1) + text(192, y + 38, 16, wide[i].line2);
+  }
+  const Entry small[] = {
+      {"worker", false, "Рабочий", "3 леса; добывает пищу и лес"},
+      {"equal", false, "Поровну", "рабочих на пищу и на лес"},
+      {"morefood", false, "Больше пищи", "вдвое больше на пищу"},
+      {"morewood", false, "Больше леса", "вдвое больше на лес"},
+      {"soldier", false, "Солдат", "10 леса; нужна казарма"},
+      {"atw", false, "На рабочих", "солдаты бьют рабочих врага"},
+      {"ats", false, "На солдат", "солдаты бьют солдат врага"},
+      {"atb", false, "На логово", "солдаты штурмуют логово"},
+      {"atw", true, "Назад", "вернуть бьющих рабочих"},
+      {"ats", true, "Назад", "вернуть бьющих солдат"},
+      {"atb", true, "Назад", "вернуть штурмующих логово"},
+  };
+  for (int i = 0; i < 11; ++i) {
+    const int col = i < 6 ? 0 : 1, row = i < 6 ? i : i - 6;
+    const int x = 470 + col * 262, y = 146 + row * 62;
+    pictures.push_back({art::smallButton(small[i].icon, 0, small[i].recall), {x, y}});
+    s += text(x + 58, y + 20, 17, small[i].title, "#4a2c12", "start", "bold") + text(x + 58, y + 40, 13, small[i].line);
+  }
+  s += text(60, 548, 21, "Вверху панели: пища, лес, жители/предел, рабочие и солдаты.", "#4a2c12", "start", "bold");
+  s += text(60, 578, 18, "Внизу панели — очередь из восьми мест и готовность первого дела:");
+  s += text(60, 602, 18, "&lt;W&gt; рабочий, &lt;S&gt; солдат, &lt;H&gt; нора, &lt;K&gt; казарма, --- пусто.");
+  s += text(60, 636, 18, "Рабочие сами идут к ближнему полю или роще и носят добычу в пещеру.");
+  s += text(60, 660, 18, "Когда месторождение иссякнет, рабочий уходит в пещеру и приносит 2 леса.");
+  s += text(60, 684, 18, "Жители растут, пока есть пища и место; голод отнимает у рабочих силы.");
+  s += text(512, 728, 18, "Пробел или Enter — дальше", "#5e3d1f", "middle");
+  assets::composite(page, art::render(1024, 768, s), 0, 0);
+  for (const auto& [picture, at] : pictures) assets::composite(page, picture, at.first, at.second);
+  return page;
+}
+
+Image briefingPage() {
+  Image page = parchment(47);
+  const char* lines[] = {
+      "Племя Таркельма пережило долгую зиму в пещере на юго-востоке долины.",
+      "Но на северо-западе засел чужой клан, и у его костров уже точат копья.",
+      "",
+      "Вождь, в вашей пещере двадцать жителей, сто мер пищи и тридцать брёвен.",
+      "Рабочих ещё нет — начните с них: без рабочих и леса племя погибнет.",
+      "",
+      "• Обучайте рабочих: они носят пищу с полей и лес из рощ.",
+      "• Ройте норы, чтобы племя росло, и поставьте казарму.",
+      "• Обучайте солдат и посылайте их на рабочих, солдат или логово врага.",
+      "",
+      "Победа: у врага нет рабочих и почти нет леса, или его логово разрушено.",
+      "Поражение: у вас нет рабочих и почти нет леса, или ваше логово пало.",
+  };
+  std::string s = text(512, 96, 44, "Донесение вождю", "#4a2c12", "middle", "bold");
+  s += "<path d='M300 118 L724 118' stroke='#8a6238' stroke-width='2'/>";
+  int y = 180;
+  for (const char* line : lines) {
+    if (*line) s += text(90, y, 22, line);
+    y += *line ? 38 : 22;
+  }
+  s += text(934, 660, 22, "— Старейшина", "#4a2c12", "end", "bold");
+  s += text(512, 725, 20, "Пробел или Enter — к битве", "#5e3d1f", "middle");
+  assets::composite(page, art::render(1024, 768, s), 0, 0);
+  return page;
+}
+
+}  // namespace
+
+ASSET_GENERATOR(intro) {
+  const fs::path logo = outDir / "Data" / "Textures" / "Logo";
+  fs::create_directories(logo);
+  assets::writeGif(logo / "L1.gif", logoPage());
+  assets::writeJpeg(logo / "tutorial.jpg", tutorialPage(), 90);
+  assets::writeJpeg(logo / "brif.jpg", briefingPage(), 90);
+}

@@ -1,0 +1,18 @@
+// Tarkelm: binds the engine and hands it the game's procedures.
+#include <exgine/exgine.h>
+
+#include "uGame.h"
+#include "uVar.h"
+
+int main(int argc, char** argv) {
+  exgine::Engine* eX = exgine::exInit("log.txt", 0, argc, argv);
+  game::BindEngine(eX);
+  eX->wnd()->SetCaption("Tarkelm");
+  eX->SetProc(exgine::PROC_UPDATE, game::Update);
+  eX->SetProc(exgine::PROC_RENDER, game::Render);
+  eX->SetProc(exgine::PROC_INIT, game::Init);
+  eX->SetProc(exgine::PROC_FREE, [] {});
+  const int status = eX->MainLoop(50);
+  exgine::exFree();
+  return status;
+}

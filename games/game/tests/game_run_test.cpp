@@ -1,0 +1,162 @@
+// Tarkelm under the harness: generated data, a real OpenGL context, scripted input; the log,
+// the --state lines, the exit status and the screenshots.
+#include <gtest/gtest.h>
+
+#include <kit/image.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class GameRun : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("game_run_" + std::to_string(::getpid()) + "_" +
+                                        ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+    // A copy of the data, so the log of this run is its own.
+    fs::copy(GAME_DATA, dir_ / "data", fs::copy_options::recursive);
+    fs::remove(dir_ / "data" / "log.txt");
+  }
+  void TearDown() override {
+    if (!HasFailure()) fs::remove_all(dir_);
+  }
+  // Runs the game; returns its exit status.
+  int run(const std::string& options, const std::string& script = {}) {
+    std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + GAME_PROGRAM + "' --data '" +
+                          (dir_ / "data").string() + "' --frame-ms 20 --seed 5 --state '" + (dir_ / "state.txt").string() +
+                          "' " + options;
+    if (!script.empty()) {
+      std::ofstream(dir_ / "script.txt") << script;
+      command += " --script '" + (dir_ / "script.txt").string() + "'";
+    }
+    const int status = std::system((command + " > '" + (dir_ / "out.txt").string() + "' 2>&1").c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  std::vector<std::string> lines(const fs::path& file) const {
+    std::ifstream in(file);
+    std::vector<std::string> out;
+    for (std::string l; std::getline(in, l);) out.push_back(l);
+    return out;
+  }
+  fs::path dir_;
+};
+
+// Space on each page of the introduction: the match starts on frame 7.
+const std::string kSkipIntro = "1 key SPACE\n3 key SPACE\n5 key SPACE\n";
+
+std::string workerClicks(int first, int count) {
+  std::ostringstream s;
+  for (int i = 0; i < count; ++i) s << first + 2 * i << " click left 800 400\n";
+  return s.str();
+}
+
+bool contains(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The --state line that ends with what, as "<tick> what"; -1 when there is none.
+long tickOf(const std::vector<std::string>& state, const std::string& what) {
+  for (const std::string& l : state)
+    if (l.size() > what.size() && l.compare(l.size() - what.size(), what.size(), what) == 0 &&
+        l[l.size() - what.size() - 1] == ' ')
+      return std::stol(l);
+  return -1;
+}
+
+TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndEndsTheProgram) {
+  const fs::path shot = dir_ / "defeat.png";
+  ASSERT_EQ(run("--frames 600 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 9)), 0)
+      << std::ifstream(dir_ / "out.txt").rdbuf();
+  const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+  ASSERT_GE(log.size(), 12u);
+  for (int slot = 1; slot <= 8; ++slot)
+    EXPECT_TRUE(contains(log, "pl: Рабочий помещён в очередь в ячейку " + std::to_string(slot))) << slot;
+  const std::vector<std::string> end(log.end() - 4, log.end());
+  const std::vector<std::string> expected = {"pl: Нет свободных ячеек для рабочего!",
+                                             "==========================================", "-П-О-Р-А-Ж-Е-Н-И-Е-!-",
+                                             "=========================================="};
+  EXPECT_EQ(end, expected);
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  ASSERT_GE(state.size(), 5u);
+  EXPECT_EQ(state[0], "0 screen intro");
+  EXPECT_EQ(tickOf(state, "page 2"), 2);
+  EXPECT_EQ(tickOf(state, "page 3"), 4);
+  EXPECT_EQ(tickOf(state, "screen play"), 7);
+  EXPECT_EQ(tickOf(state, "music Data/Music/QX_Theme_1.ogg"), 7);
+  // The ninth click is released on frame 27; the defeat comes in the same tick and the
+  // program ends there, long before its 600 frames.
+  EXPECT_EQ(tickOf(state, "result defeat"), 27);
+  EXPECT_EQ(std::stol(state.back()), 27);
+  EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(GameRun, IntroductionPageIsDrawnFadedIn) {
+  const fs::path shot = dir_ / "intro.png";
+  ASSERT_EQ(run("--frames 284 --screenshot '" + shot.string() + "'"), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 1024);
+  ASSERT_EQ(image.height, 768);
+  // The logo's night sky at the top, the gold of the title in the middle.
+  const uint32_t sky = image.at(512, 20);
+  EXPECT_LT(kit::redOf(sky), 60);
+  EXPECT_GT(kit::blueOf(sky), kit::redOf(sky));
+  int gold = 0;
+  for (int x = 100; x < 924; ++x) {
+    const uint32_t p = image.at(x, 220);
+    gold += kit::redOf(p) > 180 && kit::greenOf(p) > 120 && kit::blueOf(p) < 90;
+  }
+  EXPECT_GT(gold, 100);
+  // The frame counter in red at the top left.
+  int red = 0;
+  for (int y = 5; y < 18; ++y)
+    for (int x = 5; x < 60; ++x) red += kit::redOf(image.at(x, y)) > 150 && kit::greenOf(image.at(x, y)) < 60;
+  EXPECT_GT(red, 10);
+}
+
+TEST_F(GameRun, TheMatchShowsMapBasesDepositsUnitsAndThePanel) {
+  const fs::path shot = dir_ / "match.png";
+  ASSERT_EQ(run("--frames 900 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 5) + "880 mousemove 805 405\n"), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 1024);
+  // Grass on the map, wood on the panel.
+  const uint32_t grass = image.at(300, 700);
+  EXPECT_GT(kit::greenOf(grass), kit::redOf(grass));
+  const uint32_t panel = image.at(1000, 300);
+  EXPECT_GT(kit::redOf(panel), kit::blueOf(panel));
+  EXPECT_LT(kit::redOf(panel), 140);
+  // The hint of the worker button, white, with its pointer at its top right corner.
+  EXPECT_EQ(image.at(700, 450) & 0xFFFFFF, 0xFFFFFFu);
+  const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+  EXPECT_TRUE(contains(log, "pl: Рабочий готов"));
+  EXPECT_TRUE(contains(log, "ai: Рабочий готов"));
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  EXPECT_EQ(tickOf(state, "result defeat"), -1);
+  EXPECT_EQ(std::stol(state.back()) > 100, true);
+}
+
+TEST_F(GameRun, HelpAndBadOptions) {
+  EXPECT_EQ(run("--help"), 0);
+  EXPECT_NE(std::ifstream(dir_ / "out.txt").peek(), EOF);
+  EXPECT_EQ(run("--frames"), 2);
+  EXPECT_EQ(run("--bogus"), 2);
+}
+
+TEST_F(GameRun, MissingDataLeavesTheTexturesBlankAndTheGameRunning) {
+  fs::remove_all(dir_ / "data" / "Data");
+  ASSERT_EQ(run("--frames 30"), 0);
+  const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+  EXPECT_TRUE(contains(log, "Cannot load texture Data\\Textures\\obj\\BASE.tga"));
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+#include "uVar.h"
+
+#include <exgine/exgine.h>
+
+#include <kit/codepage.h>
+#include <kit/random.h>
+#include <kit/state_log.h>
+
+namespace game {
+
+exgine::Engine* eX = nullptr;
+exgine::Log* eLog = nullptr;
+exgine::Window* eWnd = nullptr;
+exgine::Render* eRender = nullptr;
+exgine::Input* eInput = nullptr;
+exgine::Texture* eTex = nullptr;
+exgine::Sound* eSnd = nullptr;
+exgine::Vectors* eVec = nullptr;
+
+TWorld World;
+
+const char* const kRule = "==========================================";
+
+void BindEngine(exgine::Engine* engine) {
+  eX = engine;
+  eLog = engine->log();
+  eWnd = engine->wnd();
+  eRender = engine->render();
+  eInput = engine->input();
+  eTex = engine->tex();
+  eSnd = engine->snd();
+  eVec = engine->vec();
+}
+
+void Log(std::string_view utf8) {
+  if (eLog) eLog->Print(kit::fromUtf8(utf8, kit::codepage::Cyrillic));
+}
+
+void Text(int font, std::string_view utf8, float x, float y) {
+  eRender->TextOut(font, kit::fromUtf8(utf8, kit::codepage::Cyrillic), x, y);
+}
+
+void State(std::string_view line) {
+  if (eX) eX->state().write(std::to_string(eX->timer()->Updates()) + " " + std::string(line));
+}
+
+int Random(int n) { return kit::random::integer(n); }
+
+std::string_view Prefix(int owner) { return owner == kPlayer ? "pl: " : "ai: "; }
+
+void EndMatch(bool playerWon) {
+  // Both sides can end in one tick (the last worker home, the base falling); the first result
+  // stands.
+  if (World.MatchOver) return;
+  World.MatchOver = true;
+  Log(kRule);
+  Log(playerWon ? "-П-О-Б-Е-Д-А-!-!-!-!-" : "-П-О-Р-А-Ж-Е-Н-И-Е-!-");
+  Log(kRule);
+  State(playerWon ? "result victory" : "result defeat");
+  if (eX) eX->Quit();
+}
+
+} // namespace game

@@ -1,0 +1,67 @@
+// The log file: one line a Print, Windows-1251 stored as UTF-8, the user folder when the data
+// folder is read-only.
+#include <exgine/exgine.h>
+
+#include <kit/codepage.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readAll(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+fs::path freshDir(const std::string& name) {
+  fs::path d = fs::temp_directory_path() / ("exgine_" + name + "_" + std::to_string(::getpid()));
+  fs::remove_all(d);
+  fs::create_directories(d);
+  return d;
+}
+
+TEST(ExgineLog, LinesAreAppendedAsUtf8InTheDataFolder) {
+  fs::path dir = freshDir("log");
+  const std::string data = "--data=" + dir.string();
+  const char* argv[] = {"game", data.c_str()};
+  exgine::Engine* eX = exgine::exInit("log.txt", 0, 2, argv);
+  eX->log()->Print("first");
+  eX->log()->Print(kit::fromUtf8("pl: Рабочий готов", kit::codepage::Cyrillic));
+  EXPECT_EQ(eX->log()->path(), dir / "log.txt");
+  EXPECT_EQ(readAll(dir / "log.txt"), "first\npl: Рабочий готов\n");
+  exgine::exFree();
+  fs::remove_all(dir);
+}
+
+TEST(ExgineLog, ReadOnlyDataFolderWritesToTheUserFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  fs::path dir = freshDir("ro");
+  fs::path home = freshDir("home");
+  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  const std::string data = "--data=" + dir.string();
+  const char* argv[] = {"/usr/bin/game", data.c_str()};
+  exgine::Engine* eX = exgine::exInit("log.txt", 0, 2, argv);
+  eX->log()->Print("line");
+  EXPECT_EQ(readAll(home / "game" / "log.txt"), "line\n");
+  exgine::exFree();
+  fs::permissions(dir, fs::perms::owner_all);
+  fs::remove_all(dir);
+  fs::remove_all(home);
+}
+
+TEST(ExgineVectors, MakeAndAddAreComponentWise) {
+  exgine::Vectors v;
+  EXPECT_EQ(v.Add(v.Make(1, 2, 3), v.Make(10, 20, 30)), v.Make(11, 22, 33));
+}
+
+} // namespace
