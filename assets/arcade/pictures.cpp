@@ -21,16 +21,20 @@ void save(const std::filesystem::path& dir, const std::string& name, const Image
   writeBmp(dir / "picture" / name, image, alpha ? BmpBits::Rgba32 : BmpBits::Rgb24);
 }
 
-// Sea floor: sand ripples under blue water, tiling every 100 pixels.
+// Sea floor: sand under blue water with soft bands of light, tiling every 100 pixels.
 Image ground() {
-  ValueNoise noise(11, 4);
-  HeightField field = noiseField(100, 100, noise, 25, 4, 0.55f);
-  mapField(field, [](float v, int x, int y) {
-    const float ripple = 0.5f + 0.5f * std::sin((x + y * 0.5f) * 2 * 3.14159f / 50 + v * 6);
-    return 0.6f * v + 0.4f * ripple;
-  });
-  Image img = colorize(field, {{0.0f, Color::hex(0x1B4F72)}, {0.5f, Color::hex(0x2874A6)}, {1.0f, Color::hex(0x5DADE2)}});
-  emboss(img, field, 0.6f);
+  ValueNoise sand(11, 8);
+  HeightField field = noiseField(100, 100, sand, 12.5f, 4, 0.5f);
+  Image img = colorize(field, {{0.0f, Color::hex(0x1F5F8B)}, {0.55f, Color::hex(0x2E86C1)}, {1.0f, Color::hex(0x48A9D8)}});
+  emboss(img, field, 0.35f);
+  // Caustics: bright where a second, coarser noise crosses its middle value.
+  ValueNoise light(29, 2);
+  const HeightField caustic = noiseField(100, 100, light, 50, 3, 0.5f);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      const float band = 1.0f - std::min(1.0f, std::fabs(caustic.at(x, y) - 0.5f) * 14.0f);
+      img.at(x, y) = mix(img.at(x, y), Color::hex(0xBFE9FF), 0.35f * band);
+    }
   return img;
 }
 
