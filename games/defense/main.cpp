@@ -25,6 +25,7 @@ int main(int argc, char** argv) {
   if (options.seed) kit::random::seed(*options.seed);
   else kit::random::seedFromClock();
   if (!options.state.empty()) defense::SetStateLog(kit::StateLog(std::filesystem::absolute(options.state)));
+  defense::SetLoadPause(options.virtualTime() ? 0 : 1000);
   defense::SetDataDir(options.dataDir.empty() ? "." : std::filesystem::absolute(options.dataDir).string());
 
   oe.Timer_Create(&defense::SecondTick, 1000, 1);
