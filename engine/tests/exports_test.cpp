@@ -82,7 +82,7 @@ int main(void) {
 }
 )";
   std::string pc = "PKG_CONFIG_PATH='" + (dir / "lib/pkgconfig").string() + ":" + (dir / "lib64/pkgconfig").string() +
-                   "' pkg-config --define-prefix --cflags --libs vsk";
+                   "' pkg-config --cflags --libs vsk"; // vsk.pc finds its prefix from where it lies
   std::string flags = run(pc, &status);
   ASSERT_EQ(status, 0) << flags;
   flags.erase(flags.find_last_not_of(" \n") + 1);
@@ -92,6 +92,17 @@ int main(void) {
   out = run("LD_LIBRARY_PATH='" + (dir / "lib").string() + "' '" + (dir / "host").string() + "'", &status);
   EXPECT_EQ(status, 0) << out;
   EXPECT_NE(out.find("host ok"), std::string::npos) << out;
+
+  // The example a newcomer reads after the README builds the same way, and runs.
+  const char* source = std::getenv("VSK_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  out = run("cc -std=c11 -Wall -Wextra -Werror -o '" + (dir / "minimal").string() + "' '" + source +
+                "/examples/minimal/main.c' " + flags, &status);
+  ASSERT_EQ(status, 0) << out;
+  out = run("SDL_VIDEODRIVER=dummy LD_LIBRARY_PATH='" + (dir / "lib").string() + "' '" + (dir / "minimal").string() + "' 3",
+            &status);
+  EXPECT_EQ(status, 0) << out;
+  EXPECT_NE(out.find("minimal: clicks 0, box clear"), std::string::npos) << out;
   fs::remove_all(dir);
 }
 

@@ -6,10 +6,14 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <set>
+#include <vector>
 
 #include "u_ai.h"
 #include "u_str.h"
+#include "u_wave.h"
 
 namespace tanks {
 
@@ -282,12 +286,28 @@ void TMainForm::LoadSounds() {
     const std::string file = "sound/" + std::to_string(n) + ".wav";
     Samples[n] = BASS_SampleLoad(BASS_FALSE, file.c_str(), 0, 0, 65, BASS_SAMPLE_OVER_POS);
   }
+  // The engine once more at each phase; a file that cannot be turned plays as it is.
+  std::ifstream in(kit::findFile("sound/1.wav"), std::ios::binary);
+  const std::vector<uint8_t> engine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (int phase = 0; phase < kEnginePhases; ++phase) {
+    const std::vector<uint8_t> turned = RotatedWave(engine, static_cast<double>(phase) / kEnginePhases);
+    EngineSamples[phase] = turned.empty() ? Samples[1]
+                                          : BASS_SampleLoad(BASS_TRUE, turned.data(), 0, static_cast<DWORD>(turned.size()),
+                                                            65, BASS_SAMPLE_OVER_POS);
+  }
+}
+
+// Each tank's engine starts at a phase of its own (its id picks it), so a battalion that
+// moves off on one tick sounds like engines, not like one engine turned up until it clips.
+HSAMPLE TMainForm::SampleFor(int sample, int slot) const {
+  if (sample == 1 && EngineSamples[slot % kEnginePhases]) return EngineSamples[slot % kEnginePhases];
+  return Samples[sample];
 }
 
 void TMainForm::PlaySound(int sample, int slot, int volume) {
   if (slot > kShotSlot || slot < 1 || sample < 1 || sample > 3) return;
   if (BASS_ChannelIsActive(Channels[slot]) == BASS_ACTIVE_PLAYING) return;
-  Channels[slot] = BASS_SampleGetChannel(Samples[sample], BASS_TRUE);
+  Channels[slot] = BASS_SampleGetChannel(SampleFor(sample, slot), BASS_TRUE);
   BASS_ChannelSetAttributes(Channels[slot], 0, volume, 0);
   BASS_ChannelPlay(Channels[slot], BASS_TRUE);
 }

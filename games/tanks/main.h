@@ -76,7 +76,9 @@ class TMainForm : public vcl::TForm, public Outside {
   vcl::TCheckBox* GridCheckBox;
 
   vcl::TBitmap* FieldBitmap = nullptr;
+  static constexpr int kEnginePhases = 8;
   HSAMPLE Samples[4] = {};     // 1..3
+  HSAMPLE EngineSamples[kEnginePhases] = {};  // sample 1 turned to start 0/8, 1/8... of the way in
   HCHANNEL Channels[66] = {};  // 1..65
   HMUSIC MusicChannel = 0;
 
@@ -102,6 +104,7 @@ class TMainForm : public vcl::TForm, public Outside {
   void VolTrackBarChange(vcl::TObject* Sender);
 
   void LoadSounds();
+  HSAMPLE SampleFor(int sample, int slot) const;
   void PlaySound(int sample, int slot, int volume) override;
   void StopSound(int slot) override;
   void PlayMusic(int number) override;

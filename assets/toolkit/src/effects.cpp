@@ -80,7 +80,7 @@ Sound engineLoop(const EngineOptions& o) {
   highPass(s, 25);
   saturate(s, 1.5f);
   makeSeamlessLoop(s, fold);
-  normalize(s, 0.8f);
+  normalize(s, o.peak);
   return s;
 }
 

@@ -5,6 +5,9 @@
 
 #include <kit/random.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "main.h"
+#include "u_wave.h"
 
 namespace tanks {
 namespace {
@@ -91,6 +95,12 @@ class TankSound : public ::testing::Test {
     form->Scr->Initialize();
     for (int n = 1; n <= 3; ++n) sampleOfSound[SoundId(FileBytes("sound/" + std::to_string(n) + ".wav"))] = n;
     ASSERT_EQ(sampleOfSound.size(), 3u) << "the three samples load as three sounds";
+    // The engine's phases: the file turned to start 1/8, 2/8... of the way in.
+    const Bytes engine = FileBytes("sound/1.wav");
+    for (size_t i = 0; i < g_heard.sounds.size(); ++i)
+      for (int phase = 0; phase < TMainForm::kEnginePhases; ++phase)
+        if (g_heard.sounds[i] == RotatedWave(engine, static_cast<double>(phase) / TMainForm::kEnginePhases))
+          sampleOfSound[static_cast<int>(i) + 1] = 1;
   }
   void TearDown() override {
     form->Free();
@@ -145,6 +155,8 @@ TEST_F(TankSound, EngineRunsInEachDrivingTanksOwnSlotAndStopsOnArrival) {
   EXPECT_EQ(Volume(a->Id), 50);
   EXPECT_NE(form->Channels[a->Id], form->Channels[b->Id]);
   EXPECT_EQ(Plays(1), 2);
+  ASSERT_EQ(g_heard.plays.size(), 2u);
+  EXPECT_NE(g_heard.plays[0].sound, g_heard.plays[1].sound) << "the two engines run at phases of their own";
   Ticks(29);
   EXPECT_EQ(Plays(1), 2) << "a slot that still plays is not started again";
   EXPECT_TRUE(Sounding(a->Id));
@@ -155,6 +167,55 @@ TEST_F(TankSound, EngineRunsInEachDrivingTanksOwnSlotAndStopsOnArrival) {
   EXPECT_EQ(Plays(1), 4);
   Ticks(5);
   EXPECT_EQ(Plays(1), 4);
+}
+
+// The 16-bit samples of a WAV file's data chunk, as -1..1.
+std::vector<float> Pcm(const Bytes& wav) {
+  static const uint8_t kData[] = {'d', 'a', 't', 'a'};
+  auto at = std::search(wav.begin(), wav.end(), std::begin(kData), std::end(kData));
+  std::vector<float> out;
+  for (auto p = at + 8; at != wav.end() && p + 1 < wav.end(); p += 2)
+    out.push_back(static_cast<int16_t>(*p | *(p + 1) << 8) / 32768.0f);
+  return out;
+}
+
+// The share of mixed samples at or past full scale when the sounds play together at volume.
+double ClippedShare(const std::vector<std::vector<float>>& sounds, float volume) {
+  size_t length = 0, clipped = 0;
+  for (const auto& s : sounds) length = std::max(length, s.size());
+  for (size_t i = 0; i < length; ++i) {
+    float sum = 0;
+    for (const auto& s : sounds) sum += i < s.size() ? volume * s[i] : 0.0f;
+    clipped += std::abs(sum) >= 1.0f;
+  }
+  return length ? static_cast<double>(clipped) / static_cast<double>(length) : 0.0;
+}
+
+// The whole battalion moves off on one order: what the mixer is given must stay clear of full
+// scale, where the engines started in step used to clip (two samples in five with eight).
+TEST_F(TankSound, ABattalionMovingOffTogetherDoesNotClip) {
+  StartBattle();
+  const int steps[4][2] = {{0, -1}, {-1, 0}, {1, 0}, {0, 1}};
+  for (int i = 1; i <= LiveCount; ++i) {  // every tank of both sides, each to a free neighbour
+    Robot* tank = LiveTank(i);
+    for (const auto& step : steps) {
+      OrderMove(*tank, tank->Col + step[0], tank->Row + step[1]);
+      if (tank->TargetCol != tank->Col || tank->TargetRow != tank->Row) break;
+    }
+  }
+  Ticks(1);
+  std::vector<std::vector<float>> engines;
+  for (const auto& play : g_heard.plays)
+    if (sampleOfSound.count(play.sound) && sampleOfSound.at(play.sound) == 1)
+      engines.push_back(Pcm(g_heard.sounds[static_cast<size_t>(play.sound) - 1]));
+  ASSERT_GE(engines.size(), 6u) << "most of the tanks drive";
+  const float volume = Volume(LiveTank(1)->Id) / 100.0f;
+  EXPECT_EQ(ClippedShare(engines, volume), 0.0);
+  const std::vector<std::vector<float>> inStep(engines.size(), Pcm(FileBytes("sound/1.wav")));
+  const std::vector<std::vector<float>> twiceAsMany(2 * engines.size(), Pcm(FileBytes("sound/1.wav")));
+  std::printf("%zu engines at volume %.2f: clipped %.4f%% as played, %.4f%% in step, %.4f%% for %zu in step\n",
+              engines.size(), volume, 100 * ClippedShare(engines, volume), 100 * ClippedShare(inStep, volume),
+              100 * ClippedShare(twiceAsMany, volume), twiceAsMany.size());
 }
 
 TEST_F(TankSound, ShotsShareSlot65AndExplosionsSoundInTheDeadTanksSlot) {

@@ -138,8 +138,9 @@ void writeDxgFile(const std::filesystem::path& path, const std::vector<DxgImage>
 }
 
 std::vector<DxgImage> readDxgFile(const std::filesystem::path& path) {
+  vcl::CheckReadable(path, path);
   std::ifstream in(path, std::ios::binary);
-  if (!in) throw vcl::EFOpenError("Cannot open file \"" + path.generic_string() + "\". No such file or directory.");
+  if (!in) throw vcl::EFOpenError("Cannot open file \"" + path.generic_string() + "\"");
   const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (in.bad()) throw vcl::EFOpenError("Cannot read file \"" + path.generic_string() + "\"");
   try {

@@ -81,9 +81,7 @@ void TBitmap::Assign(const TBitmap* source) {
 
 void TBitmap::LoadFromFile(const std::filesystem::path& path) {
   const std::filesystem::path found = kit::findFile(path);
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(found, ec))
-    throw EFOpenError("Cannot open file \"" + path.generic_string() + "\". No such file or directory.");
+  CheckReadable(found, path);
   kit::Image image = kit::loadImage(found);
   if (image.empty())
     throw EInvalidGraphic("Invalid picture \"" + path.generic_string() + "\": " + kit::lastImageError());

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 
@@ -39,6 +40,33 @@ TEST_F(BitmapFiles, MissingAndBrokenFilesRaiseAndLeaveTheBitmap) {
   }
   EXPECT_THROW(b.LoadFromFile(dir / "images" / "junk.bmp"), EInvalidGraphic);
   EXPECT_EQ(b.Width(), 4);
+}
+
+// The message says why: a missing file, a directory, a file not permitted (not testable as
+// root, who may read anything) are told apart.
+TEST_F(BitmapFiles, ACannotOpenMessageGivesTheRealReason) {
+  std::filesystem::create_directories(dir / "Images" / "folder.bmp");
+  std::ofstream(dir / "Images" / "locked.bmp") << "BM";
+  std::filesystem::permissions(dir / "Images" / "locked.bmp", std::filesystem::perms::none);
+  struct Case {
+    const char* name;
+    const char* reason;
+  };
+  const Case cases[] = {{"missing.bmp", "No such file or directory."},
+                        {"folder.bmp", "Is a directory."},
+                        {"locked.bmp", "Permission denied."}};
+  for (const Case& c : cases) {
+    if (std::string(c.name) == "locked.bmp" && ::geteuid() == 0) continue;
+    TBitmap b;
+    try {
+      b.LoadFromFile(dir / "images" / c.name);
+      ADD_FAILURE() << c.name << " loaded";
+    } catch (const EFOpenError& e) {
+      const std::string message = e.what();
+      EXPECT_NE(message.find("Cannot open file \""), std::string::npos) << message;
+      EXPECT_EQ(message.substr(message.size() - std::strlen(c.reason)), c.reason) << message;
+    }
+  }
 }
 
 TEST(Bitmap, GrowingKeepsThePixelsAndNewOnesAreBlack) {

@@ -11,6 +11,7 @@ struct EngineOptions {
   double firingRate = 30;    // pulses a second (a diesel under load)
   double trackRate = 7.5;    // track links a second, 0 for a wheeled or idle engine
   double brightness = 900;   // low-pass cutoff, Hz
+  float peak = 0.8f;         // loudest sample; lower for a sound many copies of play at once
   uint64_t seed = 11;
 };
 // A motor's rumble that loops without a seam.

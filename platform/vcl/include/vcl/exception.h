@@ -2,6 +2,7 @@
 // The exceptions the form library raises; Application->ShowException shows any of them (or
 // any std::exception) in the standard error box.
 
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,10 @@ class EInOutError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// Raises EFOpenError, "Cannot open file "<shown>". <the system's reason>.", when file cannot be
+// opened for reading (missing, not permitted, a directory...); returns when it can be.
+void CheckReadable(const std::filesystem::path& file, const std::filesystem::path& shown);
 
 // A file that is there but holds no picture the library can read.
 class EInvalidGraphic : public Exception {

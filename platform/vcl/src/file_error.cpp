@@ -1,0 +1,28 @@
+// Why a file cannot be read, in the words of the system: a permission error must not be
+// reported as a missing file.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "vcl/exception.h"
+
+namespace vcl {
+
+void CheckReadable(const std::filesystem::path& file, const std::filesystem::path& shown) {
+  int error = 0;
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+  } else {
+    struct stat info {};
+    if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) error = EISDIR;
+    ::close(fd);
+  }
+  if (error != 0)
+    throw EFOpenError("Cannot open file \"" + shown.generic_string() + "\". " + std::strerror(error) + ".");
+}
+
+}  // namespace vcl
