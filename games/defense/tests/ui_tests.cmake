@@ -7,7 +7,16 @@ vsk_add_gtest(defense_gui_test
 
 if(TARGET defense_ui)
   file(GLOB UI_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/ui_*_test.cpp)
+  if(UI_TESTS)
   vsk_add_gtest(defense_ui_test
     SOURCES ${UI_TESTS}
     LIBS defense_ui defense_fake_engine)
+  endif()
+endif()
+
+# The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice.
+if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
+  add_test(NAME defense_scripted_runs
+    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense)
+  set_tests_properties(defense_scripted_runs PROPERTIES LABELS slow TIMEOUT 240)
 endif()

@@ -1,0 +1,376 @@
+#include "Spine.h"
+
+#include <kit/random.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "PlayScreen.h"
+#include "Resources.h"
+#include "omega.h"
+#include "u_combat.h"
+#include "u_draw.h"
+#include "u_game.h"
+#include "u_map.h"
+#include "u_math.h"
+
+namespace defense {
+
+TGame Game;
+
+namespace {
+
+using omega::oe;
+
+constexpr int kButtonW = 180;
+constexpr int kButtonX = 422;
+constexpr int kMaxListed = 10;  // profiles that fit on the screen
+
+std::string dataDir = ".";
+int32_t loggedRadio = -1;
+kit::StateLog stateLog;
+
+const char* kDifficultyNames[3] = {"Новичок", "Сурово", "Мне конец"};
+
+std::string DifficultyName(int32_t d) { return cp(kDifficultyNames[std::clamp(d, 0, 2)]); }
+
+bool Clicked(const char* utf8, int32_t y) { return Button(cp(utf8), true, kButtonX, y, kButtonW) == btClicked; }
+
+// The host the rules call back: sounds, the fog, the ends of a level, the pause.
+class SpineHost : public EngineGameHost {
+ public:
+  void LevelWon() override { defense::LevelWon(); }
+  void LevelLost() override { defense::LevelLost(); }
+  void Pause() override { SetScreen(scPause); }
+};
+SpineHost host;
+
+void LogLevel() {
+  LogState("level " + std::to_string(Game.LevelNumber) + " difficulty " + std::to_string(Difficulty));
+}
+
+void LogKills() {
+  LogState("kills " + std::to_string(Kills) + " total " + std::to_string(Game.TotalKills));
+}
+
+// The noise effect of the menu monitor (screens 0..3), every 10 ms.
+void NoiseStep() {
+  TGame& g = Game;
+  if (g.NoiseTime != 0) {
+    if (g.NoiseTime == 11 && ++g.BackgroundFrame > 4) g.BackgroundFrame = 1;
+    --g.NoiseTime;
+    if (++g.NoiseCounter > 10) {
+      g.NoiseCounter = 0;
+      g.NoiseFrame = kit::random::range(1, 4);
+    }
+    if (g.NoiseTime == 0) g.QuietTime = kit::random::integer(100) + 200;
+  } else if (g.QuietTime != 0) {
+    --g.QuietTime;
+  } else {
+    g.NoiseTime = 20;
+    oe.Snd_Play(ScreenTextures.NoiseSound, 0, 0, 0, 0);
+  }
+}
+
+int NoiseAlpha(int32_t t) {
+  if (t > 18) return Nearest((1 - (t - 18) / 2.0) * 255);
+  if (t >= 2) return 255;
+  return Nearest(t / 2.0 * 255);
+}
+
+void DrawMenuBackground() {
+  const TScreenTextures& t = ScreenTextures;
+  oe.ASprite_Draw(t.MainMenuBG, 384, 128, 256, 256, Game.BackgroundFrame, 255, 0, FX_BLEND);
+  oe.SSprite_Draw(t.Logo, 256, 64, 512, 64, 255, 0, FX_BLEND);
+  if (Game.NoiseTime > 0)
+    oe.ASprite_Draw(t.Noise, 384, 128, 256, 256, Game.NoiseFrame, NoiseAlpha(Game.NoiseTime), 0, FX_BLEND);
+}
+
+void ListProfiles() {
+  Game.Players = ListPlayers();
+  if (Game.Players.size() > kMaxListed) Game.Players.resize(kMaxListed);
+}
+
+void MainMenuScreen() {
+  Window(cp("Главное меню"), 255, 414, 304, 196, 162);
+  if (Clicked("Новая игра", 330)) SetScreen(scDifficulty);
+  if (Clicked("Загрузить старую игру", 356)) {
+    ListProfiles();
+    SetScreen(Game.Players.empty() ? scDifficulty : scChooseProfile);
+  }
+  if (Clicked("Рекорды", 382)) {
+    ListProfiles();
+    SortByKills(Game.Players);
+    SetScreen(scRecords);
+  }
+  if (Clicked("Авторы", 408)) SetScreen(scAuthors);
+  if (Clicked("Выход", 434)) oe.OE_Quit();
+}
+
+void DifficultyScreen() {
+  Window(cp("Выберите сложность"), 255, 414, 314, 196, 140);
+  for (int32_t d = 0; d < 3; ++d)
+    if (Button(DifficultyName(d), true, kButtonX, 342 + 26 * d, kButtonW) == btClicked) {
+      Difficulty = d;
+      SetScreen(scNameEntry);
+    }
+  if (Clicked("Нет, спасибо!", 420)) SetScreen(scMainMenu);
+}
+
+void BeginNewProfile() {
+  const TCreateResult made = CreateProfile(Game.NameEdit.Text, Difficulty);
+  switch (made.Result) {
+    case TCreate::Exists:
+      Game.NameMessage = cp("Такой игрок уже есть!");
+      break;
+    case TCreate::BadName:
+      Game.NameMessage = cp("Такое имя не подходит!");
+      break;
+    case TCreate::Failed:
+      std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", made.Error.c_str());
+      Game.NameMessage = cp("Не могу сохранить профиль!");
+      break;
+    case TCreate::Created:
+      StartProfile(made.Name);
+      break;
+  }
+}
+
+void NameScreen() {
+  Window(cp("Введите свое имя"), 255, 414, 314, 196, 140);
+  Text(Game.NameMessage, false, 422, 342);
+  EditBox(Game.NameEdit);
+  if (!Game.NameEdit.Text.empty() && Clicked("Начать", 394)) BeginNewProfile();
+  if (Clicked("Я передумал", 420)) SetScreen(scMainMenu);
+}
+
+void ProfileBar(int32_t y, int32_t progress) {
+  oe.Pr2D_Rect(422, static_cast<float>(y), 179, 2, 0x333333, 255, 1);
+  oe.Pr2D_Rect(422, static_cast<float>(y), progress / 100.0f * 179, 2, 0xFFFFFF, 255, 1);
+}
+
+// Screens 3 and 7 list the profiles in one window.
+void ProfileList(bool records) {
+  const int32_t n = static_cast<int32_t>(Game.Players.size());
+  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n, 196, 64 * n + 64);
+  std::string chosen;
+  for (int32_t i = 0; i < n; ++i) {
+    const TLoadPlayer& p = Game.Players[i];
+    const int32_t r = 384 - 32 * n - 24 + 64 * i;
+    const std::string done = cp("Завершено: ") + std::to_string(p.Progress) + "%";
+    if (records) {
+      Text(p.Name, false, 422, r + 20);
+      ProfileBar(r + 38, p.Progress);
+      Text(done + '\r' + cp("Сложность: ") + DifficultyName(p.Difficulty) + '\r' + cp("Уничтожил: ") +
+               std::to_string(p.Kills),
+           false, 422, r + 43);
+    } else {
+      if (Button(p.Name, true, kButtonX, r + 20, kButtonW) == btClicked) chosen = p.Name;
+      ProfileBar(r + 48, p.Progress);
+      Text(done, false, 422, r + 53);
+      Text(cp("Слож: ") + DifficultyName(p.Difficulty), false, 422, r + 66);
+    }
+  }
+  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n)) SetScreen(scMainMenu);
+  if (!chosen.empty()) StartProfile(chosen);
+}
+
+void EndWindow(const char* title) {
+  Window(cp(title), 255, 414, 304, 196, 162);
+  Text(KillsText(), false, 422, 388);
+}
+
+void LevelWonScreen() {
+  EndWindow("Уровень завершён!");
+  if (Clicked("Следующий", 330)) {
+    if (Game.LevelNumber > kLastLevel) {
+      PlayMenuMusic();
+      SetScreen(scAuthors);
+    } else {
+      StartProfile(Game.Name);
+    }
+  }
+  if (Clicked("Выход", 356)) {
+    SetScreen(scMainMenu);
+    PlayMenuMusic();
+  }
+}
+
+void AuthorsScreen() {
+  Window(cp("Авторы"), 255, 414, 314, 196, 140);
+  Text(cp("Оборона") + '\r' + '\r' + cp("Авторы: команда Vessik") + '\r' + cp("Версия 1.0") + '\r' +
+           cp("Связь: vessik@example.org"),
+       false, 422, 342);
+  if (Clicked("Понятно", 420)) SetScreen(scMainMenu);
+}
+
+void LevelLostScreen() {
+  EndWindow("Вы проиграли!");
+  if (Clicked("Заново!", 330)) StartProfile(Game.Name);
+  if (Clicked("Выход", 356)) {
+    SetScreen(scMainMenu);
+    PlayMenuMusic();
+  }
+}
+
+void PauseScreen() {
+  EndWindow("Выйти?");
+  if (Clicked("Вернуться", 330)) SetScreen(scPlaying);
+  if (Clicked("Выход", 356)) {
+    SetScreen(scMainMenu);
+    PlayMenuMusic();
+  }
+}
+
+void EndLevel() {
+  Game.BackgroundFrame = 1;
+  TrackCount = 0;
+  ClearBulletsAndExplosions();
+  PreviousRadioCount = 0;
+}
+
+}  // namespace
+
+void SetStateLog(kit::StateLog log) { stateLog = std::move(log); }
+
+void LogState(const std::string& line) { stateLog.write(std::to_string(Game.Frame) + " " + line); }
+
+void SetDataDir(const std::string& dir) {
+  dataDir = dir.empty() ? "." : dir;
+  SetProfilesRoot(dataDir);
+}
+
+void SetScreen(int32_t screen) {
+  if (Game.Screen == screen) return;
+  Game.Screen = screen;
+  LogState("screen " + std::to_string(screen));
+}
+
+void PlayMenuMusic() {
+  oe.Media_Play("Data/Sound/MainMenu.mp3", 1);
+  oe.Media_SetVolume(0);
+}
+
+std::string KillsText() {
+  return cp("Противников уничтожено: ") + '\r' + std::to_string(Kills) + "\r\r" + cp("Всего:") + '\r' +
+         std::to_string(Game.TotalKills);
+}
+
+void Load() {
+  SetGameHost(&host);
+  InitWidgets("Data/GUI");
+  LoadFieldTextures();
+  LoadScreenResources();
+  host.LoadSounds();
+  Game.BackgroundFrame = 1;
+  SetupEdit(Game.NameEdit, 436, 360, 144, "", "", 0);
+  Game.NameEdit.Accepts = &ProfileNameChar;
+  Game.NameEdit.MaxLength = kMaxNameLength;
+  Game.NameMessage = cp("Я,");
+  PlayMenuMusic();
+  LogState("screen " + std::to_string(Game.Screen));
+}
+
+void StartProfile(const std::string& name) {
+  Game.Name = name;
+  const TProfile p = ReadProfile(name);
+  Difficulty = p.Difficulty;
+  Game.TotalKills = p.Kills;
+  Kills = 0;
+  Game.LevelNumber = p.Level;
+  if (p.Level > kLastLevel) {
+    // The campaign is finished: the authors, as after the last level.
+    SetScreen(scAuthors);
+    return;
+  }
+  const TLevelLoad load = LoadPlayLevel(p.Level, p.Difficulty, dataDir);
+  if (!load.ok) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
+  CameraX = p.EyeX;
+  CameraY = p.EyeY;
+  // Without a saved view the level opens on the Artificial Intelligence, wherever it stands.
+  if (p.EyeX == 0 && p.EyeY == 0 && Level.Intelligence >= 1 && Level.Intelligence <= UnitCount) {
+    const TUnit& ai = Units[static_cast<size_t>(Level.Intelligence)];
+    CameraX = 512 - Nearest(kWorldCell * ai.X);
+    CameraY = 300 - Nearest(kWorldCell * ai.Y);
+    ScrollCamera(512, 384);
+  }
+  ResetPlayScreen();
+  oe.Media_Stop();
+  RedrawFog();
+  Game.MusicDelay = 1;
+  LogLevel();
+  SetScreen(load.ok ? scPlaying : scMainMenu);
+  if (!load.ok) PlayMenuMusic();
+}
+
+void LevelWon() {
+  SetScreen(scLevelWon);
+  EndLevel();
+  oe.Media_Play("Data/Sound/Ok.ogg", 0);
+  oe.Media_SetVolume(0);
+  WriteProfileValue(Game.Name, "progress", Nearest(Game.LevelNumber / 5.0 * 100));
+  ++Game.LevelNumber;
+  WriteProfileValue(Game.Name, "level", Game.LevelNumber);
+  Game.TotalKills += Kills;
+  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  LogKills();
+}
+
+void LevelLost() {
+  SetScreen(scLevelLost);
+  EndLevel();
+  oe.Media_Play("Data/Sound/Fail.ogg", 0);
+  oe.Media_SetVolume(0);
+  // Only won levels count: the record stays what it was before this level.
+  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  LogKills();
+}
+
+void Tick() {
+  if (Game.Screen < scPlaying) NoiseStep();
+  if (Game.Screen == scMainMenu && oe.Key_Down(27)) oe.OE_Quit();
+  if (Game.Screen == scPlaying) {
+    GameStep({oe.Mouse_X(), oe.Mouse_Y(), oe.Key_Down(27) != 0});
+    if (RadioCount != loggedRadio) LogState("radio " + std::to_string(RadioCount));
+    loggedRadio = RadioCount;
+  }
+  WidgetsReadMouse();
+  WidgetsKeyboard();
+}
+
+void SecondTick() {
+  defense::SecondTick(Game.Screen == scPlaying);
+  if (Game.Screen == scPlaying)
+    LogState("time " + std::to_string(Countdown) + " enemies " + std::to_string(EnemiesLeft) + " algae " +
+             std::to_string(AlgaeCount) + " units " + std::to_string(UnitCount) + " kills " + std::to_string(Kills));
+  if (Game.MusicDelay > 0 && --Game.MusicDelay == 0) {
+    oe.Media_Play("Data/Sound/Game.ogg", 1);
+    oe.Media_SetVolume(-500);
+  }
+}
+
+void Draw() {
+  ++Game.Frame;
+  const int32_t s = Game.Screen;
+  if (s != scPlaying) DrawMenuBackground();
+  if (s != scPlaying && s != scLevelWon && s != scLevelLost) NumberDisplay(388, 132, Game.QuietTime, 3);
+  WidgetsUpdate();
+  switch (s) {
+    case scMainMenu: MainMenuScreen(); break;
+    case scDifficulty: DifficultyScreen(); break;
+    case scNameEntry: NameScreen(); break;
+    case scChooseProfile: ProfileList(false); break;
+    case scPlaying: DrawPlayScreen(); break;
+    case scLevelWon: LevelWonScreen(); break;
+    case scAuthors: AuthorsScreen(); break;
+    case scRecords: ProfileList(true); break;
+    case scLevelLost: LevelLostScreen(); break;
+    case scPause: PauseScreen(); break;
+    default: break;
+  }
+  WidgetsOverlay();
+  DrawCursor();
+}
+
+}  // namespace defense

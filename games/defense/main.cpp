@@ -1,0 +1,39 @@
+// defense: binds the OMEGA engine from "Data/Engine/OMEGA" and hands it the game's procedures.
+#include <kit/harness.h>
+#include <kit/random.h>
+#include <kit/state_log.h>
+
+#include <filesystem>
+
+#include "Spine.h"
+#include "omega.h"
+
+namespace {
+
+using omega::oe;
+
+// The picture while Load runs: a thin bar in the middle of the screen.
+void Loading() { oe.Pr2D_Rect(448, 384, 128, 4, 0x333333, 1, 0); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  omega::bindOrExit(omega::kDefenseEngine, argc, argv);
+  // The engine checked the options; the game keeps its own generator and its --state log,
+  // and reads everything from the data folder the engine changes to.
+  const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+  if (options.seed) kit::random::seed(*options.seed);
+  else kit::random::seedFromClock();
+  if (!options.state.empty()) defense::SetStateLog(kit::StateLog(std::filesystem::absolute(options.state)));
+  defense::SetDataDir(options.dataDir.empty() ? "." : std::filesystem::absolute(options.dataDir).string());
+
+  oe.Timer_Create(&defense::SecondTick, 1000, 1);
+  oe.Timer_Create(&defense::Tick, 10, 1);
+  oe.OE_RegProcedure(OE_PROC_LOADING, &Loading);
+  oe.OE_RegProcedure(OE_PROC_LOAD, &defense::Load);
+  oe.OE_RegProcedure(OE_PROC_DRAW, &defense::Draw);
+  oe.OE_ChangeScreenOptions(1024, 768, 32, 0, 1, 1);
+  oe.OE_ShowCursor(0);
+  oe.OE_Init(16, 0);
+  return 0;
+}

@@ -1,0 +1,50 @@
+#!/usr/bin/env bash
+# Scripted runs of the defense program under the harness, in a data folder of their own (the
+# generated data linked in, the players' folder empty):
+#   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
+#   level2    - a seeded game on level 2 repeats exactly.
+set -euo pipefail
+PROGRAM=$1
+DATA=$2
+SCRIPTS=$(cd "$(dirname "$0")" && pwd)/scripts
+WORK=$(mktemp -d)
+trap 'rm -rf "$WORK"' EXIT
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+fail() { echo "FAIL: $*"; exit 1; }
+
+mkdata() {
+  rm -rf "$WORK/data"
+  mkdir -p "$WORK/data/Data"
+  for d in Engine GUI Sound Textures Voice Levels; do ln -s "$DATA/Data/$d" "$WORK/data/Data/$d"; done
+}
+
+run() { # script frames state [screenshot]
+  (cd "$WORK/data" && "$PROGRAM" --frames "$2" --frame-ms 50 --seed 7 --script "$1" --state "$3" \
+    ${4:+--screenshot "$4"} >/dev/null)
+}
+
+case "${3:-all}" in
+tutorial|all)
+  mkdata
+  run "$SCRIPTS/tutorial.txt" 830 "$WORK/tutorial.state"
+  grep -q " tutorial 9$" "$WORK/tutorial.state" || fail "the tutorial did not reach its last step"
+  grep -q " screen 5$" "$WORK/tutorial.state" || fail "the tutorial did not end on the won screen"
+  ini=$WORK/data/Data/Players/Тест/Player.ini
+  grep -q "^level=2" "$ini" || fail "the profile does not hold level 2: $(cat "$ini")"
+  grep -q "^progress=20" "$ini" || fail "the profile does not hold progress 20"
+  echo "tutorial: won, level 2 saved"
+  ;;&
+level2|all)
+  for n in 1 2; do
+    mkdata
+    mkdir -p "$WORK/data/Data/Players/Игрок"
+    printf '[Player]\r\ndifficult=1\r\nlevel=2\r\nkills=0\r\nprogress=20\r\n' >"$WORK/data/Data/Players/Игрок/Player.ini"
+    run "$SCRIPTS/level2.txt" 1200 "$WORK/level2.$n.state"
+  done
+  grep -q " level 2 difficulty 1$" "$WORK/level2.1.state" || fail "level 2 was not started"
+  grep -q " time 0 " "$WORK/level2.1.state" || fail "the countdown did not end"
+  grep -Eq "enemies [0-9]+ algae [0-9]+ units 1[0-9]" "$WORK/level2.1.state" || fail "no enemy came"
+  cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
+  echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
+  ;;
+esac

@@ -1,0 +1,346 @@
+// The spine through a fake engine: the screen table's transitions, profiles in a temporary
+// folder, the ends of a level, and the camera's clamps.
+#include <gtest/gtest.h>
+#include <kit/codepage.h>
+#include <kit/ini.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "Profiles.h"
+#include "Resources.h"
+#include "Spine.h"
+#include "fake_engine.h"
+#include "u_combat.h"
+#include "u_game.h"
+#include "u_map.h"
+
+using namespace defense;
+using defense::testing::FakeEngine;
+namespace fs = std::filesystem;
+
+namespace {
+
+// A data folder of its own with a small level 1 and 2 (Data.bmp is a 24-bit BMP).
+void writeLevel(const fs::path& dir, int n, const char* config) {
+  const fs::path level = dir / "Data/Levels" / std::to_string(n);
+  fs::create_directories(level);
+  std::ofstream(level / "Config.ini") << config;
+  constexpr int kW = 20, kH = 14;
+  const int row = (kW * 3 + 3) & ~3;
+  std::ofstream bmp(level / "Data.bmp", std::ios::binary);
+  auto u32 = [&](uint32_t v) { bmp.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { bmp.write(reinterpret_cast<const char*>(&v), 2); };
+  bmp.write("BM", 2);
+  u32(54 + row * kH);
+  u32(0);
+  u32(54);
+  u32(40);
+  u32(kW);
+  u32(kH);
+  u16(1);
+  u16(24);
+  u32(0);
+  u32(row * kH);
+  u32(2835);
+  u32(2835);
+  u32(0);
+  u32(0);
+  for (int y = kH - 1; y >= 0; --y) {
+    std::string line(row, '\0');
+    for (int x = 0; x < kW; ++x) {
+      uint8_t r = 255, g = 255, b = 255;
+      if (x == 3 && y == 3) g = b = 0;                  // the Artificial Intelligence
+      if (x == 5 && y == 5) r = 0, g = 255, b = 33;     // the Command Center
+      if (x == 12 && y == 4) r = 255, g = 216, b = 0;   // a robot
+      if (x == 13 && y == 7) r = 0, g = 148, b = 255;   // an alga
+      line[x * 3] = static_cast<char>(b), line[x * 3 + 1] = static_cast<char>(g), line[x * 3 + 2] = static_cast<char>(r);
+    }
+    bmp.write(line.data(), row);
+  }
+}
+
+class Spine : public ::testing::Test {
+ protected:
+  FakeEngine engine;
+  fs::path dir;
+
+  void SetUp() override {
+    dir = fs::temp_directory_path() / ("defense_spine_" + std::to_string(::getpid()) + "_" +
+                                       ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir);
+    writeLevel(dir, 1, "[Main]\ndemo=true\n");
+    writeLevel(dir, 2, "[Main]\ntime=100\nenemies=2\n");
+    Game = TGame{};
+    defense::Widgets = TWidgets{};
+    SetDataDir(dir.string());
+    Load();
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // One frame: the 10 ms step, then the drawing.
+  void frame() {
+    Tick();
+    engine.clearFrame();
+    Draw();
+  }
+  void click(int x, int y) {
+    engine.mouseX = x;
+    engine.mouseY = y;
+    engine.down[1] = true;
+    frame();
+    engine.down[1] = false;
+    frame();
+  }
+  void makeProfile(const char* utf8Name, int difficulty) {
+    ASSERT_EQ(CreateProfile(cp(utf8Name), difficulty).Result, TCreate::Created);
+  }
+  std::string ini(const char* utf8Name, const char* key) {
+    kit::IniFile f(PlayersDir() / utf8Name / "Player.ini");
+    return f.readString("Player", key, "?");
+  }
+};
+
+}  // namespace
+
+TEST_F(Spine, ScreenTableTransitions) {
+  struct Step {
+    int from;
+    int y;  // the button's row, at x 512
+    int to;
+  };
+  // The menu's buttons and their ways back, as a player clicks them.
+  const Step steps[] = {
+      {scMainMenu, 342, scDifficulty}, {scDifficulty, 432, scMainMenu},   {scMainMenu, 420, scAuthors},
+      {scAuthors, 432, scMainMenu},    {scMainMenu, 394, scRecords},      {scRecords, 396, scMainMenu},
+      {scMainMenu, 368, scDifficulty},  // no profile yet: straight to the difficulty
+      {scDifficulty, 406, scNameEntry}, {scNameEntry, 432, scMainMenu},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(::testing::Message() << s.from << " -> " << s.to);
+    ASSERT_EQ(Game.Screen, s.from);
+    click(512, s.y);
+    EXPECT_EQ(Game.Screen, s.to);
+  }
+  // "Мне конец" chose difficulty 2.
+  EXPECT_EQ(Difficulty, 2);
+  click(512, 446);  // "Выход"
+  EXPECT_TRUE(engine.quit);
+}
+
+TEST_F(Spine, EscapeEndsTheGameOnlyFromTheMainMenu) {
+  click(512, 342);
+  engine.keysDown.insert(27);
+  frame();
+  EXPECT_FALSE(engine.quit);
+  engine.keysDown.clear();
+  click(512, 432);
+  engine.keysDown.insert(27);
+  frame();
+  EXPECT_TRUE(engine.quit);
+}
+
+TEST_F(Spine, NewProfileStartsTheTutorialAndAnExistingNameIsRefusedInAnyCase) {
+  makeProfile("Тест", 1);
+  Game.Screen = scNameEntry;
+  Game.NameEdit.Text = cp("тЕСТ");
+  click(512, 406);
+  EXPECT_EQ(Game.Screen, scNameEntry);
+  EXPECT_EQ(Game.NameMessage, cp("Такой игрок уже есть!"));
+  Game.NameEdit.Text = cp("Новый");
+  click(512, 406);
+  EXPECT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(ini("Новый", "difficult"), "0");
+  EXPECT_TRUE(Level.Demo);
+  // The menu music stops; the game's starts a second later.
+  EXPECT_EQ(engine.mediaStops, 1);
+  SecondTick();
+  ASSERT_FALSE(engine.media.empty());
+  EXPECT_EQ(engine.media.back().first, "Data/Sound/Game.ogg");
+  EXPECT_EQ(engine.mediaVolumes.back(), -500);
+}
+
+TEST_F(Spine, ProfileNamesMustBeSafeFolderNames) {
+  struct Case {
+    const char* name;
+    bool ok;
+  };
+  const Case cases[] = {{"Тест", true},     {"  Ёжик  ", true}, {"../evil", false}, {"a/b", false},
+                        {"a\\b", false},    {".hidden", false}, {"..", false},      {"", false},
+                        {"   ", false},     {"12345678901234567890", true},         {"123456789012345678901", false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(CleanProfileName(cp(c.name)).has_value(), c.ok);
+  }
+  EXPECT_EQ(*CleanProfileName(cp("  Ёжик  ")), cp("Ёжик"));
+  EXPECT_EQ(CreateProfile(cp("../Тест"), 0).Result, TCreate::BadName);
+  EXPECT_FALSE(fs::exists(PlayersDir() / ".." / "Тест"));
+  // The name box takes no separators.
+  EXPECT_FALSE(ProfileNameChar('/'));
+  EXPECT_FALSE(ProfileNameChar('\\'));
+  EXPECT_TRUE(ProfileNameChar(static_cast<unsigned char>(cp("Ж")[0])));
+}
+
+TEST_F(Spine, ProfileThatCannotBeSavedIsReportedOnTheNameScreen) {
+  // A file where the players' folder should be: nothing can be made under it.
+  fs::create_directories(PlayersDir().parent_path());
+  std::ofstream(PlayersDir()) << "not a folder";
+  Game.Screen = scNameEntry;
+  Game.NameEdit.Text = cp("Тест");
+  click(512, 406);
+  EXPECT_EQ(Game.Screen, scNameEntry);
+  EXPECT_EQ(Game.NameMessage, cp("Не могу сохранить профиль!"));
+}
+
+TEST_F(Spine, WinningAndLosingKeepProgressLevelAndTheKillsRecord) {
+  makeProfile("Тест", 2);
+  StartProfile(cp("Тест"));
+  ASSERT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Difficulty, 2);
+  Kills = 3;
+  LevelWon();
+  EXPECT_EQ(Game.Screen, scLevelWon);
+  EXPECT_EQ(ini("Тест", "progress"), "20");
+  EXPECT_EQ(ini("Тест", "level"), "2");
+  EXPECT_EQ(ini("Тест", "kills"), "3");
+  EXPECT_EQ(engine.media.back().first, "Data/Sound/Ok.ogg");
+  EXPECT_EQ(engine.media.back().second, 0);
+  // "Следующий" starts level 2 of the same profile.
+  click(512, 342);
+  EXPECT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Game.LevelNumber, 2);
+  EXPECT_FALSE(Level.Demo);
+  EXPECT_EQ(EnemiesToCome, 6);  // two enemies at difficulty 2
+  Kills = 1;
+  LevelLost();
+  EXPECT_EQ(Game.Screen, scLevelLost);
+  EXPECT_EQ(ini("Тест", "kills"), "3");
+  EXPECT_EQ(ini("Тест", "level"), "2");
+  EXPECT_EQ(engine.media.back().first, "Data/Sound/Fail.ogg");
+  click(512, 342);  // "Заново!"
+  EXPECT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Game.TotalKills, 3);
+}
+
+TEST_F(Spine, WinningTheLastLevelShowsTheAuthors) {
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "level", 4);
+  StartProfile(cp("Тест"));
+  LevelWon();
+  EXPECT_EQ(ini("Тест", "progress"), "80");
+  EXPECT_EQ(ini("Тест", "level"), "5");
+  click(512, 342);
+  EXPECT_EQ(Game.Screen, scAuthors);
+  EXPECT_EQ(engine.media.back().first, "Data/Sound/MainMenu.mp3");
+  // Loading the finished profile again opens the authors too.
+  Game.Screen = scMainMenu;
+  StartProfile(cp("Тест"));
+  EXPECT_EQ(Game.Screen, scAuthors);
+}
+
+TEST_F(Spine, ProfileValuesAreKeptInTheirRanges) {
+  makeProfile("Тест", 0);
+  const fs::path file = PlayersDir() / "Тест" / "Player.ini";
+  std::ofstream(file) << "[Player]\ndifficult=7\nlevel=-3\nkills=-5\nprogress=250\n";
+  const TProfile p = ReadProfile(cp("Тест"));
+  EXPECT_EQ(p.Difficulty, 2);
+  EXPECT_EQ(p.Level, 1);
+  EXPECT_EQ(p.Kills, 0);
+  EXPECT_EQ(p.Progress, 100);
+  std::ofstream(file) << "garbage";
+  EXPECT_EQ(ReadProfile(cp("Тест")).Level, 1);
+}
+
+TEST_F(Spine, ListingAndRecordsOrder) {
+  makeProfile("Бета", 0);
+  makeProfile("Альфа", 1);
+  makeProfile("Гамма", 2);
+  WriteProfileValue(cp("Альфа"), "kills", 5);
+  WriteProfileValue(cp("Бета"), "kills", 9);
+  WriteProfileValue(cp("Гамма"), "kills", 5);
+  // A folder that is no profile name of ours is not listed.
+  fs::create_directories(PlayersDir() / ".cache");
+  std::vector<TLoadPlayer> players = ListPlayers();
+  ASSERT_EQ(players.size(), 3u);
+  EXPECT_EQ(players[0].Name, cp("Альфа"));
+  EXPECT_EQ(players[0].Difficulty, 1);
+  SortByKills(players);
+  EXPECT_EQ(players[0].Name, cp("Бета"));
+  EXPECT_EQ(players[1].Name, cp("Альфа"));  // equal kills keep their order
+  EXPECT_EQ(players[2].Name, cp("Гамма"));
+  // "Загрузить старую игру" now lists them and a click on one starts it.
+  click(512, 368);
+  ASSERT_EQ(Game.Screen, scChooseProfile);
+  const int r = 384 - 32 * 3 - 24;  // the first profile's row
+  click(512, r + 30);
+  EXPECT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Game.Name, cp("Альфа"));
+}
+
+TEST_F(Spine, PauseAndItsReturn) {
+  makeProfile("Тест", 0);
+  StartProfile(cp("Тест"));
+  engine.keysDown.insert(27);
+  frame();
+  engine.keysDown.clear();
+  EXPECT_EQ(Game.Screen, scPause);
+  click(512, 342);
+  EXPECT_EQ(Game.Screen, scPlaying);
+  engine.keysDown.insert(27);
+  frame();
+  engine.keysDown.clear();
+  click(512, 368);
+  EXPECT_EQ(Game.Screen, scMainMenu);
+  EXPECT_EQ(engine.media.back().first, "Data/Sound/MainMenu.mp3");
+}
+
+TEST_F(Spine, KillsTextShowsThisLevelAndTheTotal) {
+  Kills = 4;
+  Game.TotalKills = 11;
+  EXPECT_EQ(KillsText(), cp("Противников уничтожено: ") + "\r4\r\r" + cp("Всего:") + "\r11");
+}
+
+TEST_F(Spine, NoiseEffectTurnsTheMonitorAndWaits) {
+  // The first step starts the noise: 20 steps, the background's next view at 11, then quiet.
+  Tick();
+  EXPECT_EQ(Game.NoiseTime, 20);
+  EXPECT_TRUE(engine.played("Data/Sound/Noise.wav"));
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(Game.NoiseTime, 0);
+  EXPECT_EQ(Game.BackgroundFrame, 2);
+  EXPECT_GE(Game.QuietTime, 200);
+  EXPECT_LE(Game.QuietTime, 299);
+}
+
+TEST_F(Spine, CameraClampsIncludingAMapNoWiderThanTheScreen) {
+  makeProfile("Тест", 0);
+  StartProfile(cp("Тест"));  // 20 x 14 cells
+  CameraX = 0, CameraY = 0;
+  ScrollCamera(512, 384);
+  EXPECT_EQ(CameraX, -32);
+  EXPECT_EQ(CameraY, -32);
+  CameraX = -5000, CameraY = -5000;
+  ScrollCamera(512, 384);
+  EXPECT_EQ(CameraX, 1088 - 64 * 20);
+  EXPECT_EQ(CameraY, 832 - 64 * 14);
+  // A level narrower than the screen: the last clamp wins.
+  Level.Width = 10;
+  CameraX = -32;
+  ScrollCamera(512, 384);
+  EXPECT_EQ(CameraX, 1088 - 640);
+}
+
+TEST_F(Spine, ReadOnlyDataFolderKeepsProfilesInTheUserFolder) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
+  const fs::path readOnly = dir / "ro";
+  fs::create_directories(readOnly);
+  const fs::path home = dir / "home";
+  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  SetDataDir(readOnly.string());
+  EXPECT_EQ(PlayersDir(), home / "defense" / "Data" / "Players");
+  EXPECT_EQ(CreateProfile(cp("Тест"), 0).Result, TCreate::Created);
+  fs::permissions(readOnly, fs::perms::owner_all);
+  ::unsetenv("XDG_DATA_HOME");
+}
