@@ -99,6 +99,30 @@ TEST_F(DefenseMovement, AUnitStartingBesideItsPointWithAnyHeadingGetsThereInstea
         }
 }
 
+TEST_F(DefenseMovement, WallsOfTheLevelDoNotBlockMovement) {
+  ASSERT_TRUE(LoadText({"#########", "#...#...#", "#...#...#", "#...#...#", "#########"}).ok);
+  robot = Put(ucRobot, 2, 2);
+  SendTo(robot, 6, 2, stIdle);
+  ASSERT_EQ(Units[robot].Route.Length, 5);
+  EXPECT_EQ(Units[robot].Route.Points[2], (TPathPoint{4, 2}));  // straight through the wall
+}
+
+TEST_F(DefenseMovement, AMoverOnItsGoalWhoseLastPointGetsTakenStopsThere) {
+  Units[robot].X = 5.6f;  // already rounds to its goal cell (6, 5)
+  UnitChanged(robot);
+  Units[robot].State = stMoving;
+  Units[robot].Route.Points.assign(256, TPathPoint{0, 0});
+  Units[robot].Route.Points[0] = {5, 5};
+  Units[robot].Route.Points[1] = {6, 5};
+  Units[robot].Route.Length = 2;
+  Units[robot].RouteIndex = 1;
+  Units[robot].DestX = 6, Units[robot].DestY = 5;
+  Put(ucRobot, 6, 5, 0);
+  GameStep();
+  EXPECT_EQ(Units[robot].State, stIdle);
+  EXPECT_FLOAT_EQ(Units[robot].X, 5.6f);
+}
+
 TEST_F(DefenseMovement, AMoverWhoseGoalGetsTakenStops) {
   SendTo(robot, 6, 5, stIdle);
   Put(ucRobot, 6, 5, 0);
