@@ -118,7 +118,7 @@ Image track() {
   for (int top : {6, 46})
     for (int y = top; y < top + 12; ++y)
       for (int x = 0; x < 8; ++x)
-        img.at(x, y) = (x % 3 == 2) ? Color{0, 0, 0, 0} : Color{20, 12, 26, static_cast<uint8_t>(x % 3 ? 150 : 110)};
+        img.at(x, y) = (x % 3 == 2) ? Color{0, 0, 0, 0} : Color{20, 12, 26, static_cast<uint8_t>(x % 3 ? 110 : 80)};
   return img;
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <chrono>
 #include <cstdio>
+#include <thread>
 
 #include "PlayScreen.h"
 #include "Resources.h"
@@ -29,6 +31,7 @@ constexpr int kMaxListed = 10;  // profiles that fit on the screen
 
 std::string dataDir = ".";
 int32_t loggedRadio = -1;
+int32_t loadPauseMs = 0;
 kit::StateLog stateLog;
 
 const char* kDifficultyNames[3] = {"Новичок", "Сурово", "Мне конец"};
@@ -236,6 +239,8 @@ void SetStateLog(kit::StateLog log) { stateLog = std::move(log); }
 
 void LogState(const std::string& line) { stateLog.write(std::to_string(Game.Frame) + " " + line); }
 
+void SetLoadPause(int32_t ms) { loadPauseMs = ms; }
+
 void SetDataDir(const std::string& dir) {
   dataDir = dir.empty() ? "." : dir;
   SetProfilesRoot(dataDir);
@@ -263,6 +268,8 @@ void Load() {
   LoadFieldTextures();
   LoadScreenResources();
   host.LoadSounds();
+  // The loading picture stays a moment before the menu.
+  if (loadPauseMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(loadPauseMs));
   Game.BackgroundFrame = 1;
   SetupEdit(Game.NameEdit, 436, 360, 144, "", "", 0);
   Game.NameEdit.Accepts = &ProfileNameChar;

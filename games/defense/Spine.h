@@ -62,5 +62,7 @@ std::string KillsText();
 
 // Before Load: the folder the settings, levels and profiles are read from.
 void SetDataDir(const std::string& dir);
+// Before Load: how long the loading picture is shown (a scripted run shows it for no time).
+void SetLoadPause(int32_t ms);
 
 }  // namespace defense

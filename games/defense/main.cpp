@@ -3,7 +3,9 @@
 #include <kit/random.h>
 #include <kit/state_log.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <optional>
 
 #include "Spine.h"
 #include "omega.h"
@@ -18,13 +20,22 @@ void Loading() { oe.Pr2D_Rect(448, 384, 128, 4, 0x333333, 1, 0); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // --help and bad options are answered before the engine is looked for.
+  kit::HarnessOptions options;
+  try {
+    options = kit::parseHarnessOptions(argc, argv);
+  } catch (const kit::HarnessError& e) {
+    std::fprintf(stderr, "defense: %s\n%s", e.what(), kit::harnessUsage("defense").c_str());
+    return 2;
+  }
+  if (const std::optional<int> status = kit::checkProgramArgs(options, "defense")) return *status;
   omega::bindOrExit(omega::kDefenseEngine, argc, argv);
-  // The engine checked the options; the game keeps its own generator and its --state log,
-  // and reads everything from the data folder the engine changes to.
-  const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+  // The game keeps its own generator and its --state log, and reads everything from the data
+  // folder the engine changes to.
   if (options.seed) kit::random::seed(*options.seed);
   else kit::random::seedFromClock();
   if (!options.state.empty()) defense::SetStateLog(kit::StateLog(std::filesystem::absolute(options.state)));
+  defense::SetLoadPause(options.virtualTime() ? 0 : 1000);
   defense::SetDataDir(options.dataDir.empty() ? "." : std::filesystem::absolute(options.dataDir).string());
 
   oe.Timer_Create(&defense::SecondTick, 1000, 1);
