@@ -56,12 +56,15 @@ void Search(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     do {
       const TWaveItem item = cur->Current();
       const int32_t rest = item.Cost - cur->MinCost;
+      TPathCell& cell = cellAt(item.X, item.Y);
+      // A cell settles once and stays settled, so a waiting copy of a settled cell would only be
+      // skipped later: it is dropped now. That changes no settling and no order, only how far
+      // the next wave advances at once.
+      if (cell.Step >= 0) continue;
       if (rest >= 1) {
         nxt->Add(item.X, item.Y, rest, item.Dir);
         continue;
       }
-      TPathCell& cell = cellAt(item.X, item.Y);
-      if (cell.Step >= 0) continue;
       cell.Step = cellAt(item.X - kDirDX[item.Dir], item.Y - kDirDY[item.Dir]).Step + 1;
       cell.Dir = item.Dir;
       if (item.X == x2 && item.Y == y2) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <ostream>
 #include <queue>
 #include <random>
 #include <set>
@@ -11,6 +12,8 @@
 #include <vector>
 
 #include "PathFind.h"
+
+void PrintTo(const TPathPoint& p, std::ostream* os) { *os << "(" << p.X << ", " << p.Y << ")"; }
 
 namespace {
 
@@ -37,6 +40,8 @@ struct RouteCase {
   std::vector<std::pair<int, int>> blocked;
   TPath expected;
 };
+
+void PrintTo(const RouteCase& c, std::ostream* os) { *os << c.name; }
 
 class RouteTable : public ::testing::TestWithParam<RouteCase> {};
 
@@ -172,6 +177,95 @@ TEST(DefensePathFind, UnevenCostsGiveACheapestRouteOfNeighbours) {
       total += tableCost(b.X, b.Y, static_cast<int32_t>(dir));
     }
     EXPECT_EQ(total, expected) << "round " << round;
+  }
+}
+
+// The wave search exactly as it is described, waiting copies of settled cells included, to hold
+// the search to its settling order on uneven costs.
+struct LiteralSearch {
+  int w, h;
+  std::vector<TPathCell> map;
+  TPath route;
+
+  LiteralSearch(int width, int height) : w(width), h(height), map(static_cast<size_t>(width * height)) {}
+  TPathCell& at(int x, int y) { return map[static_cast<size_t>(y * w + x)]; }
+
+  void run(TPathPoint from, TPathPoint to) {
+    struct Item {
+      int x, y, cost, dir;
+    };
+    auto spread = [&](const Item& it, std::vector<Item>& next, int& minCost) {
+      for (int dir = 0; dir < 8; ++dir) {
+        const int nx = it.x + kDirDX[dir], ny = it.y + kDirDY[dir];
+        if (nx < 0 || ny < 0 || nx >= w || ny >= h) continue;
+        const int c = tableCost(nx, ny, dir);
+        if (c >= 0 && at(nx, ny).Step < 0) next.push_back({nx, ny, c, dir}), minCost = std::min(minCost, c);
+      }
+    };
+    for (TPathCell& c : map) c.Step = -1;
+    std::vector<Item> cur, nxt;
+    int curMin = INT_MAX, nxtMin = INT_MAX;
+    at(from.X, from.Y).Step = 0;
+    spread({from.X, from.Y, 0, 0}, nxt, nxtMin);
+    bool found = from == to;
+    while (!found) {
+      std::swap(cur, nxt);
+      curMin = nxtMin;
+      nxt.clear();
+      nxtMin = INT_MAX;
+      if (cur.empty()) break;
+      for (const Item& it : cur) {
+        const int rest = it.cost - curMin;
+        if (rest >= 1) {
+          nxt.push_back({it.x, it.y, rest, it.dir});
+          nxtMin = std::min(nxtMin, rest);
+          continue;
+        }
+        if (at(it.x, it.y).Step >= 0) continue;
+        at(it.x, it.y).Step = at(it.x - kDirDX[it.dir], it.y - kDirDY[it.dir]).Step + 1;
+        at(it.x, it.y).Dir = it.dir;
+        if (it.x == to.X && it.y == to.Y) {
+          found = true;
+          break;
+        }
+        spread(it, nxt, nxtMin);
+      }
+    }
+    route.clear();
+    if (at(to.X, to.Y).Step < 0) return;
+    route.resize(static_cast<size_t>(at(to.X, to.Y).Step + 1));
+    int x = to.X, y = to.Y;
+    while (at(x, y).Step > 0) {
+      route[static_cast<size_t>(at(x, y).Step)] = {x, y};
+      const int d = at(x, y).Dir;
+      x -= kDirDX[d], y -= kDirDY[d];
+    }
+    route[0] = {x, y};
+  }
+};
+
+TEST(DefensePathFind, SettlesEveryCellAsTheLiteralWaveSearchDoes) {
+  std::mt19937 random(11);
+  for (int round = 0; round < 60; ++round) {
+    const int w = 5 + static_cast<int>(random() % 30), h = 5 + static_cast<int>(random() % 20);
+    SetMapSize(w, h);
+    cellCosts.assign(static_cast<size_t>(w * h), 0);
+    const uint32_t spread = 1 + random() % 20;
+    for (int32_t& c : cellCosts) c = random() % 6 == 0 ? -1 : static_cast<int32_t>(random() % spread);
+    const TPathPoint from{static_cast<int32_t>(random() % w), static_cast<int32_t>(random() % h)};
+    const TPathPoint to{static_cast<int32_t>(random() % w), static_cast<int32_t>(random() % h)};
+    TPathGroup path;
+    FindPath(path, from.X, from.Y, to.X, to.Y, tableCost);
+    LiteralSearch literal(w, h);
+    literal.run(from, to);
+    ASSERT_EQ(routeOf(path), literal.route) << "round " << round;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) {
+        const TPathCell& ours = *PathCellAt(x, y);
+        const TPathCell& theirs = literal.at(x, y);
+        ASSERT_EQ(ours.Step, theirs.Step) << "round " << round << " cell " << x << "," << y;
+        if (ours.Step > 0) ASSERT_EQ(ours.Dir, theirs.Dir) << "round " << round << " cell " << x << "," << y;
+      }
   }
 }
 
