@@ -2,7 +2,8 @@
 # Scripted runs of the defense program under the harness, in a data folder of their own (the
 # generated data linked in, the players' folder empty):
 #   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
-#   level2    - a seeded game on level 2 repeats exactly.
+#   level2    - a seeded game on level 2, defended by one Defender to the won screen, repeats
+#               exactly.
 set -euo pipefail
 PROGRAM=$1
 DATA=$2
@@ -38,12 +39,14 @@ level2|all)
   for n in 1 2; do
     mkdata
     mkdir -p "$WORK/data/Data/Players/Игрок"
-    printf '[Player]\r\ndifficult=1\r\nlevel=2\r\nkills=0\r\nprogress=20\r\n' >"$WORK/data/Data/Players/Игрок/Player.ini"
-    run "$SCRIPTS/level2.txt" 1200 "$WORK/level2.$n.state"
+    printf '[Player]\r\ndifficult=0\r\nlevel=2\r\nkills=0\r\nprogress=20\r\n' >"$WORK/data/Data/Players/Игрок/Player.ini"
+    run "$SCRIPTS/level2.txt" 1300 "$WORK/level2.$n.state"
   done
-  grep -q " level 2 difficulty 1$" "$WORK/level2.1.state" || fail "level 2 was not started"
+  grep -q " level 2 difficulty 0$" "$WORK/level2.1.state" || fail "level 2 was not started"
   grep -q " time 0 " "$WORK/level2.1.state" || fail "the countdown did not end"
-  grep -Eq "enemies [0-9]+ algae [0-9]+ units 1[0-9]" "$WORK/level2.1.state" || fail "no enemy came"
+  grep -q " screen 5$" "$WORK/level2.1.state" || fail "level 2 was not won"
+  grep -q " kills 4 total 4$" "$WORK/level2.1.state" || fail "the four enemies were not all destroyed"
+  grep -q "^level=3" "$WORK/data/Data/Players/Игрок/Player.ini" || fail "the profile does not hold level 3"
   cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
   echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
   ;;

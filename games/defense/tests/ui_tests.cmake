@@ -16,7 +16,9 @@ endif()
 
 # The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice.
 if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
-  add_test(NAME defense_scripted_runs
-    COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense)
-  set_tests_properties(defense_scripted_runs PROPERTIES LABELS slow TIMEOUT 240)
+  foreach(run tutorial level2)
+    add_test(NAME defense_scripted_${run}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
+    set_tests_properties(defense_scripted_${run} PROPERTIES LABELS slow TIMEOUT 240)
+  endforeach()
 endif()
