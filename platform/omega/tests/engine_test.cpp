@@ -211,7 +211,7 @@ TEST(EngineUtilities, IniKeysAreReadFromTheLoadedFile) {
   EXPECT_EQ(INI_LoadFromFile(file.c_str()), 0);
 }
 
-TEST(EngineSound, PlaysSilentlyWithoutADevice) {
+TEST(EngineSoundHandles, PlaysSilentlyWithoutADevice) {
   // SDL_AUDIODRIVER=dummy: loading fails for a missing file, everything else is quiet.
   EXPECT_EQ(Snd_LoadFromFile("missing.wav", 2), 0);
   EXPECT_EQ(Snd_Play(12345, 0, 0, 0, 0), 0);

@@ -39,8 +39,10 @@ enum : int {
   FX_FLIP_Y = 4,
 };
 
-// Texture flags: with TEX_NO_KEY the colour key is ignored (pixels keep their own alpha).
-// Other bits are accepted and have no effect here.
+// Texture loading: the colour key (0xBBGGRR) makes its colour transparent in a picture without
+// an alpha channel of its own (BMP, JPEG); a picture with alpha (32-bit BMP, TGA, PNG) keeps
+// it. A key of 0xFFFFFFFF or the flag TEX_NO_KEY means no key. Other flag bits are accepted
+// and have no effect here. Textures from Tex_CreateZero start transparent black.
 enum : int {
   TEX_NO_KEY = 0x100000,
 };
@@ -95,7 +97,11 @@ enum : int {
   X(void, Text_Draw, (int font, float x, float y, const char* text, float scale, int spacing,   \
                       int alpha, uint32_t colour))                                              \
   X(float, Text_GetWidth, (int font, const char* text, float scale, int spacing))               \
-  /* Input: buttons 1 left, 0 right, 2 middle; keys are virtual-key codes */                    \
+  /* Input: buttons 1 left, 0 right, 2 middle; keys are virtual-key codes. Mouse_Click and     \
+     Mouse_Press each report a release once (separately); Key_Press a key going down once. A   \
+     report waits for the first call, but not beyond the next timer step and frame. While the  \
+     console is open the game sees no keys. Key_EndReadText gives the text read so far (the    \
+     reading goes on); Key_LoadLayout takes "00000419" (Russian) or "00000409" (English). */   \
   X(int, Mouse_X, ())                                                                           \
   X(int, Mouse_Y, ())                                                                           \
   X(int, Mouse_Down, (int button))                                                              \
