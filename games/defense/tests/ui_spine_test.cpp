@@ -332,15 +332,18 @@ TEST_F(Spine, CameraClampsIncludingAMapNoWiderThanTheScreen) {
 }
 
 TEST_F(Spine, ReadOnlyDataFolderKeepsProfilesInTheUserFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root may write anywhere";
-  const fs::path readOnly = dir / "ro";
-  fs::create_directories(readOnly);
+  // Root writes through permissions, so there the folder the program may not write is one that
+  // cannot be written at all: a path under a file.
+  const fs::path readOnly = ::geteuid() == 0 ? dir / "file" / "ro" : dir / "ro";
+  if (::geteuid() == 0) std::ofstream(dir / "file") << "x";
+  else fs::create_directories(readOnly);
   const fs::path home = dir / "home";
   ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_read | fs::perms::owner_exec);
   SetDataDir(readOnly.string());
   EXPECT_EQ(PlayersDir(), home / "defense" / "Data" / "Players");
   EXPECT_EQ(CreateProfile(cp("Тест"), 0).Result, TCreate::Created);
-  fs::permissions(readOnly, fs::perms::owner_all);
+  EXPECT_TRUE(fs::exists(home / "defense" / "Data" / "Players" / "Тест" / "Player.ini"));
+  if (::geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
   ::unsetenv("XDG_DATA_HOME");
 }
