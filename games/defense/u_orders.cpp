@@ -111,6 +111,7 @@ int32_t PlaceSite(int32_t x, int32_t y, int32_t kind) {
   site.Class = ucBuildingSite;
   site.WorkTarget = kind;
   site.HitPoints = ClassSet[BuildTable[kind].Class].HitPoints;
+  site.Firmware = 1;  // every machine's firmware is 1.0, a site's too
   const int32_t n = AddUnit(site);
   if (!n) return 0;
   Host().PlaySound(GameSound::BasePlaced, ucBuildingSite);

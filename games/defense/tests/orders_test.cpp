@@ -89,6 +89,8 @@ TEST_F(DefenseOrders, ASiteIsBuiltInto_AQualificationCenterAfter1024StepsOfWork)
   EXPECT_EQ(Units[site].Class, ucBuildingSite);
   EXPECT_EQ(Units[site].HitPoints, 196);
   EXPECT_EQ(Units[site].WorkTarget, 1);
+  EXPECT_EQ(Units[site].Firmware, 1);
+  EXPECT_EQ(Units[site].Enabled, 0);
   EXPECT_EQ(host.count(GameSound::BasePlaced), 1);
   EXPECT_EQ(Units[cc].State, stMoving);
   EXPECT_EQ(Units[cc].NextState, stBuilding);

@@ -18,6 +18,7 @@ std::string lower(std::string text) {
 
 constexpr const char* kPrompt = "> ";
 constexpr int kMargin = 4;
+constexpr size_t kHistory = 100;
 
 } // namespace
 
@@ -86,6 +87,7 @@ void Console::handleKey(int vk) {
       if (line.find_first_not_of(' ') != std::string::npos &&
           (history_.empty() || history_.back() != line))
         history_.push_back(line);
+      if (history_.size() > kHistory) history_.erase(history_.begin());
       historyIndex_ = history_.size();
       execute(line);
       break;

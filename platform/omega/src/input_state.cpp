@@ -89,7 +89,8 @@ void InputState::handle(const kit::InputEvent& event, bool keyboardForGame) {
         if (code > 0 && code <= 255) keys_[code] = false;
       break;
     case Type::Char:
-      if (!keyboardForGame || event.byte < 32) break;
+      // Typing goes on while no game field listens; what a field could hold is kept.
+      if (!keyboardForGame || event.byte < 32 || text_.size() >= kMaxText) break;
       text_.push_back(static_cast<char>(translateToLayout(event.byte, layout_)));
       break;
     default:

@@ -44,6 +44,8 @@ class InputState {
   static int buttonIndex(int button); // 1 left, 0 right, 2 middle; -1 otherwise
   template <size_t N> static void age(std::array<Latch, N>& latches, bool drop);
 
+  static constexpr size_t kMaxText = 4096;
+
   int mouseX_ = 0, mouseY_ = 0;
   std::array<bool, 3> buttons_{};
   std::array<Latch, 3> clicks_{}, presses_{};
