@@ -201,10 +201,12 @@ TEST_F(NetPeers, BroadcastPastTheQueueBoundClosesOnlyThePeerThatDoesNotRead) {
 
   std::atomic<uint32_t> readMessages{0};
   std::atomic<bool> inOrder{true};
-  std::atomic<uint32_t> total{~0u};
   std::thread reading([&] {
-    for (uint32_t n = 0; n < total.load(); ++n) {
-      if (reader.receive(16 << 10) != numbered(n)) {
+    for (uint32_t n = 0;; ++n) {
+      std::string message = reader.receive(16 << 10);
+      if (message.empty())
+        return; // shut by the test at the end
+      if (message != numbered(n)) {
         inOrder = false;
         return;
       }
@@ -221,13 +223,14 @@ TEST_F(NetPeers, BroadcastPastTheQueueBoundClosesOnlyThePeerThatDoesNotRead) {
     slowestMs = std::max<int64_t>(
         slowestMs, std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count());
   }
-  total = sent;
   EXPECT_TRUE(eventually([&] { return log.ended(stuckConnection); }));
-  reading.join();
+  EXPECT_TRUE(eventually([&] { return readMessages.load() == sent || !inOrder.load(); }))
+      << "the reading peer got " << readMessages.load() << " of " << sent << " messages";
   EXPECT_TRUE(inOrder.load());
-  EXPECT_EQ(readMessages.load(), sent) << "the reading peer got every message";
   EXPECT_LT(slowestMs, 500) << "a broadcast never waits for a peer";
   EXPECT_EQ(vskNetBroadcastSend(s, "", 0), 1) << "the reading peer stays";
+  ::shutdown(reader.fd, SHUT_RDWR);
+  reading.join();
   vskDeleteObject(s);
 }
 
