@@ -32,7 +32,12 @@ count() { # adds up ctest's closing line ("N% tests passed, F tests failed out o
   failed=$((failed + fails))
 }
 log=$(mktemp)
-trap 'rm -f "$log"' EXIT
+# xvfb-run hands its auth file's path to Xvfb unquoted: give it one without spaces, in the
+# temporary folder unless that folder's own path has one.
+auth_dir=${TMPDIR:-/tmp}
+[[ $auth_dir == *[[:space:]]* ]] && auth_dir=/tmp
+auth=$(mktemp -p "$auth_dir" vsk-xauth.XXXXXX)
+trap 'rm -f "$log" "$auth"' EXIT
 run_ctest() { # dir, ctest args... ; keeps going after a failure, remembers it
   ctest --test-dir "$@" --output-on-failure -j "$JOBS" --timeout 600 2>&1 | tee "$log" || status=1
   count "$log"
@@ -47,7 +52,7 @@ echo "== release tests that need a display (xvfb-run)"
 if has_tests build/release display; then
   # One at a time: windows on one X server take the focus from each other, and a window that
   # loses the focus has its held keys released.
-  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 1 \
+  xvfb-run -a -f "$auth" -s "-screen 0 1280x1024x24" ctest --test-dir build/release -L display --output-on-failure -j 1 \
     --timeout 600 2>&1 | tee "$log" || status=1
   count "$log"
 fi

@@ -248,8 +248,8 @@ void BM_ConnectVsk(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()));
 }
 
-BENCHMARK(BM_EchoPlain)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_EchoVsk)->Arg(1)->Arg(4)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EchoPlain)->Arg(1)->Arg(4)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_EchoVsk)->Arg(1)->Arg(4)->Arg(16)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConnectPlain)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConnectPlainClientThread)->UseRealTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ConnectVsk)->UseRealTime()->Unit(benchmark::kMicrosecond);

@@ -1,13 +1,33 @@
 #!/usr/bin/env bash
 # Runs every fuzz target of a fuzz build tree for a short while, all at once, each from its
 # seeds (fuzz/corpus/<target> and the generated ones) and the corpus it grew before.
-# Usage: fuzz/run.sh BUILD_DIR [SECONDS]. Fails when a target finds a crash, a hang, a leak or
-# a sanitizer report; the input is left in BUILD_DIR/fuzz/artifacts.
+# Usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N]
+#   --only    runs just these targets (names without fuzz_, e.g. drawing,tanks_level)
+#   --corpus  keeps each target's corpus in DIR/NAME (default BUILD_DIR/fuzz/work): the next run
+#             starts from it, so long runs add up; it is minimised (libFuzzer -merge) afterwards
+#   --jobs    N fuzzing processes per target (libFuzzer -fork), for long runs on many cores
+# Fails when a target finds a crash, a hang, a leak or a sanitizer report; the input is left in
+# BUILD_DIR/fuzz/artifacts.
 set -uo pipefail
 build=$(cd "$1" && pwd)
-seconds=${2:-15}
-src=$(cd "$(dirname "$0")" && pwd)
+shift
+seconds=15
+if [ $# -gt 0 ] && [[ $1 != --* ]]; then
+  seconds=$1
+  shift
+fi
+only=""
 work=$build/fuzz/work
+jobs=1
+while [ $# -gt 0 ]; do
+  case $1 in
+  --only) only=",$2,"; shift 2 ;;
+  --corpus) mkdir -p "$2" && work=$(cd "$2" && pwd); shift 2 ;;
+  --jobs) jobs=$2; shift 2 ;;
+  *) echo "usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N]" >&2; exit 2 ;;
+  esac
+done
+src=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$work" "$build/fuzz/artifacts"
 "$build/bin/fuzz_seeds" "$build/fuzz/seeds" || exit 1
 
@@ -21,6 +41,9 @@ names=()
 while read -r target; do
   [ -n "$target" ] || continue
   name=${target#fuzz_}
+  if [ -n "$only" ] && [[ $only != *",$name,"* ]]; then
+    continue
+  fi
   corpus=$work/$name
   mkdir -p "$corpus"
   seeds=()
@@ -28,17 +51,25 @@ while read -r target; do
     [ -d "$d" ] && seeds+=("$d")
   done
   extra=()
-  asan=$ASAN_OPTIONS
-  if [ "$name" = image_file ]; then
-    # A few bytes of a picture file may ask for gigabytes of pixels. Allocations past 256 MB
-    # fail as they would on a machine without the memory (the loaders must cope with that),
-    # rather than counting as the fuzzer's out-of-memory.
-    asan="$asan:max_allocation_size_mb=256"
-    extra+=(-malloc_limit_mb=1048576)
+  if [ "$jobs" -gt 1 ]; then
+    extra+=(-fork="$jobs" -ignore_crashes=0)
   fi
-  ASAN_OPTIONS=$asan "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${extra[@]}" \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/$name-" \
-    >"$work/$name.log" 2>&1 &
+  if [ "$name" = image_file ]; then
+    # The loader's decoding budget is 32 million pixels (128 MB a copy; the decoder, the
+    # conversion and the buffer may each hold one): an allocation past twice that is a file
+    # the budget let through, and is reported as such.
+    extra+=(-malloc_limit_mb=256)
+  fi
+  (
+    "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${extra[@]}" \
+      -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/$name-" || exit $?
+    # What the run found, minimised, is what the next run starts from.
+    if [ "$seconds" -ge 60 ]; then
+      mkdir -p "$corpus.merged"
+      "$build/bin/$target" -merge=1 "$corpus.merged" "$corpus" >/dev/null 2>&1 &&
+        rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
+    fi
+  ) >"$work/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")
 done <"$build/fuzz/fuzzers.txt"

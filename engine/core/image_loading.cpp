@@ -2,6 +2,11 @@
 #include "core/image_loading.h"
 
 #include <cstdint>
+#include <cstdio>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -25,22 +30,33 @@ bool imageLibraryAvailable() {
 
 namespace {
 
-// What no buffer could hold is refused before decoding (a header of a few bytes can claim
-// 65535 x 65535); a header that is not understood is left to the decoder.
-bool fitsABuffer(const std::filesystem::path& file) {
-  return kit::withinImageLimits(kit::statedImageSize(file), 0xFFFF, int64_t(kMaxBufferPixels));
+// Only a regular file is read: opening a FIFO waits for a writer, a device may never end, and
+// a directory is no picture. Checked on the opened descriptor, so nothing can be swapped in
+// between.
+SDL_RWops* openRegularFile(const std::filesystem::path& file) {
+  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0)
+    return nullptr;
+  struct stat info{};
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
+    ::close(fd);
+    return nullptr;
+  }
+  FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) {
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw)
+    std::fclose(stream);
+  return rw;
 }
 
-// GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
-// every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
-bool isGimpFile(const std::filesystem::path& file) {
-  SDL_RWops* rw = SDL_RWFromFile(file.c_str(), "rb");
-  if (!rw)
-    return false;
-  bool xcf = IMG_isXCF(rw) != 0;
-  SDL_RWclose(rw);
-  return xcf;
-}
+// A file whose size cannot be told before decoding is not decoded at all (its decoder might
+// make a picture of any size), nor are GIMP's working files: their reader trusts every size
+// inside, and they are no format a program ships.
+bool decodable(SDL_RWops* rw, const std::optional<kit::ImageSize>& size) { return size && !IMG_isXCF(rw); }
 
 } // namespace
 
@@ -49,12 +65,21 @@ SDL_Surface* loadImageFile(std::string_view fileName) {
     setLastError(kErrorFile);
     return nullptr;
   }
-  std::filesystem::path file = hostFileName(fileName);
-  if (!fitsABuffer(file)) {
+  SDL_RWops* rw = openRegularFile(hostFileName(fileName));
+  if (!rw) {
+    setLastError(kErrorFile);
+    return nullptr;
+  }
+  std::optional<kit::ImageSize> size = kit::statedImageSize(rw);
+  if (size && !kit::withinImageLimits(size, 0xFFFF, kMaxDecodedPixels)) {
+    SDL_RWclose(rw);
     setLastError(kErrorConstruction);
     return nullptr;
   }
-  SDL_Surface* picture = isGimpFile(file) ? nullptr : IMG_Load(file.c_str());
+  SDL_Surface* picture = nullptr;
+  if (decodable(rw, size))
+    picture = IMG_Load_RW(rw, 0);
+  SDL_RWclose(rw);
   if (!picture)
     setLastError(kErrorFile);
   return picture;

@@ -1,16 +1,24 @@
 // Pictures from platform bitmaps (SDL surfaces) and image files.
 #pragma once
+#include <cstdint>
 #include <string_view>
 
 struct SDL_Surface;
 
 namespace vsk {
 
+// The most pixels one picture file may decode to: 32 million (128 MB at four bytes a pixel,
+// 8192 x 4096 or a square of 5792). The decoder, the conversion and the buffer each hold a copy,
+// so a file of a few bytes whose headers claim more is refused before anything is decoded.
+constexpr int64_t kMaxDecodedPixels = int64_t(1) << 25;
+
 // Whether the image decoder library (SDL2_image with PNG and JPEG) is usable.
 bool imageLibraryAvailable();
 
-// The decoded picture of a file (any format SDL2_image reads), or nullptr with last error 5
-// (missing, unreadable or undecodable) or 1 (larger than a buffer can hold). The caller frees it.
+// The decoded picture of a regular file, or nullptr with last error 5 (missing, no regular file,
+// unreadable or undecodable) or 1 (larger than kMaxDecodedPixels). Read are the formats SDL2_image
+// decodes whose size the header states (PNG, JPEG, GIF, BMP, TIFF, ICO, PNM, PSD...). The caller
+// frees it.
 SDL_Surface* loadImageFile(std::string_view fileName);
 
 } // namespace vsk

@@ -160,6 +160,7 @@ void NetServer::acceptLoop(const std::shared_ptr<AcceptRun>& run) {
 // backlog and would otherwise be lost.
 void NetServer::adopt(int client) {
   auto connection = std::make_shared<NetConnection>(client, shared_from_this(), nullptr);
+  DeferredFlush deferred;
   std::lock_guard guard(FCSI);
   if (destroyed_.load())
     return; // the connection's destructor closes the socket
@@ -182,6 +183,9 @@ void NetServer::adopt(int client) {
   }
   report(VSK_SERVER_ACCEPTED, *connection);
   if (connection->alive() && !connection->startReceiving()) {
+    // No thread to spare: the host heard of the client, so it hears that it ended.
+    if (connection->attached.load())
+      report(VSK_SERVER_CLOSED, *connection);
     removeConnection(connection.get());
     connection->destroyShell();
   }
@@ -212,6 +216,9 @@ int32_t NetServer::broadcast(const void* data, size_t size) {
   // A thread holding the object-table lock (a client's close event inside vskDeleteObject) must
   // not wait for the server's lock: a server callback holding it may be waiting for the table.
   // The list itself is guarded by its own lock, so only the ordering with callbacks is lost.
+  // Each connection only queues the bytes (one copy for all of them), so a peer that reads
+  // slowly or not at all holds up nobody; they go out once the lock is released.
+  DeferredFlush deferred;
   std::unique_lock guard(FCSI, std::defer_lock);
   if (!objectTableLock().heldByThisThread())
     guard.lock();
@@ -220,8 +227,9 @@ int32_t NetServer::broadcast(const void* data, size_t size) {
     std::lock_guard list(listLock_);
     all = FConnections;
   }
+  SharedBytes bytes = copyBytes(data, size);
   for (auto& connection : all)
-    connection->send(data, size); // one slow or dead peer does not stop the others
+    connection->queueSend(bytes, size);
   return static_cast<int32_t>(all.size());
 }
 

@@ -1,12 +1,15 @@
 #include "services/net_socket.h"
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <netdb.h>
 #include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -22,18 +25,35 @@ sockaddr_in ipv4Address(uint32_t address, uint16_t port) {
   return a;
 }
 
-std::atomic<int> gSendTimeoutMs{kDefaultSendTimeoutMs};
+std::mutex gLimitsLock;
+NetLimits gLimits;
 
-void limitSendWait(int fd) {
-  int ms = gSendTimeoutMs.load();
-  timeval t{ms / 1000, (ms % 1000) * 1000};
-  ::setsockopt(fd, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+void setIntOption(int fd, int level, int name, int value) { ::setsockopt(fd, level, name, &value, sizeof value); }
+
+// Non-blocking, and a peer that vanishes (no FIN, no RST) is noticed.
+void prepareConnected(int fd) {
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) | O_NONBLOCK);
+  NetLimits limits = netLimits();
+  setIntOption(fd, SOL_SOCKET, SO_KEEPALIVE, 1);
+  setIntOption(fd, IPPROTO_TCP, TCP_KEEPIDLE, limits.keepIdleS);
+  setIntOption(fd, IPPROTO_TCP, TCP_KEEPINTVL, limits.keepIntervalS);
+  setIntOption(fd, IPPROTO_TCP, TCP_KEEPCNT, limits.keepCount);
+  setIntOption(fd, IPPROTO_TCP, TCP_USER_TIMEOUT, limits.userTimeoutMs);
 }
+
+bool wouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
 
 } // namespace
 
-void setSendTimeoutMs(int ms) { gSendTimeoutMs.store(ms > 0 ? ms : kDefaultSendTimeoutMs); }
-int sendTimeoutMs() { return gSendTimeoutMs.load(); }
+NetLimits netLimits() {
+  std::lock_guard guard(gLimitsLock);
+  return gLimits;
+}
+
+void setNetLimits(const NetLimits& limits) {
+  std::lock_guard guard(gLimitsLock);
+  gLimits = limits;
+}
 
 int openListener(uint16_t port) {
   int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
@@ -41,8 +61,7 @@ int openListener(uint16_t port) {
     return -1;
   // Lets a restarted server bind while old connections linger in TIME_WAIT; a port that another
   // socket listens on is still refused.
-  int on = 1;
-  ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+  setIntOption(fd, SOL_SOCKET, SO_REUSEADDR, 1);
   sockaddr_in a = ipv4Address(htonl(INADDR_ANY), port);
   if (::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 || ::listen(fd, kListenBacklog) != 0) {
     ::close(fd);
@@ -54,7 +73,7 @@ int openListener(uint16_t port) {
 AcceptResult acceptClient(int listener, int& client) {
   client = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
   if (client >= 0) {
-    limitSendWait(client);
+    prepareConnected(client);
     return AcceptResult::Accepted;
   }
   switch (errno) {
@@ -95,43 +114,51 @@ std::optional<uint32_t> resolveIPv4(const char* host) {
 }
 
 int connectTo(uint32_t address, uint16_t port) {
-  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, IPPROTO_TCP);
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, IPPROTO_TCP);
   if (fd < 0)
     return -1;
   sockaddr_in a = ipv4Address(address, port);
-  int r;
-  do
-    r = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
-  while (r != 0 && errno == EINTR);
-  if (r != 0) {
+  bool connected = ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  if (!connected && (errno == EINPROGRESS || errno == EINTR)) {
+    pollfd p{fd, POLLOUT, 0};
+    int r;
+    do
+      r = ::poll(&p, 1, netLimits().connectMs);
+    while (r < 0 && errno == EINTR);
+    int error = 0;
+    socklen_t len = sizeof error;
+    connected = r == 1 && ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &len) == 0 && error == 0;
+  }
+  if (!connected) {
     ::close(fd);
     return -1;
   }
-  limitSendWait(fd);
+  prepareConnected(fd);
   return fd;
 }
 
-bool sendAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::send(fd, p, size, MSG_NOSIGNAL);
-    if (n < 0) {
-      if (errno == EINTR)
-        continue;
-      return false;
-    }
-    p += n;
-    size -= static_cast<size_t>(n);
+ssize_t sendSome(int fd, const void* data, size_t size) {
+  for (;;) {
+    ssize_t n = ::send(fd, data, size, MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (n >= 0)
+      return n;
+    if (errno == EINTR)
+      continue;
+    return wouldBlock(errno) ? 0 : -1;
   }
-  return true;
 }
 
-ssize_t receiveSome(int fd, void* buffer, size_t size) {
-  ssize_t n;
-  do
-    n = ::recv(fd, buffer, size, 0);
-  while (n < 0 && errno == EINTR);
-  return n;
+std::optional<ssize_t> receiveSome(int fd, void* buffer, size_t size) {
+  for (;;) {
+    ssize_t n = ::recv(fd, buffer, size, MSG_DONTWAIT);
+    if (n >= 0)
+      return n;
+    if (errno == EINTR)
+      continue;
+    if (wouldBlock(errno))
+      return std::nullopt;
+    return n;
+  }
 }
 
 void shutdownSocket(int fd) {

@@ -1,11 +1,20 @@
 #include "services/net_thread.h"
 
+#include <atomic>
 #include <system_error>
 #include <thread>
 
 namespace vsk::net {
 
+namespace {
+std::atomic<int> gRefusedStarts{0};
+} // namespace
+
+void refuseThreadStarts(int count) { gRefusedStarts.store(count); }
+
 bool startDetachedThread(std::function<void()> body) {
+  if (gRefusedStarts.load() > 0 && gRefusedStarts.fetch_sub(1) > 0)
+    return false;
   try {
     std::thread(std::move(body)).detach();
     return true;

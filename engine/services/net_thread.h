@@ -8,6 +8,8 @@ namespace vsk::net {
 
 // Starts body on a new detached thread; false if the system has no thread to spare.
 bool startDetachedThread(std::function<void()> body);
+// Makes the next count thread starts fail as if the system had no thread to spare (tests).
+void refuseThreadStarts(int count);
 
 class NetConnection;
 

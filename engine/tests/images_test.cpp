@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <chrono>
 
 #include <filesystem>
 #include <fstream>
@@ -195,6 +198,52 @@ TEST_F(Images, HugeStatedSizesAreRefusedBeforeDecoding) {
     EXPECT_EQ(sizeOf(b), (Size{0, 0}));
   }
   EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "no picture of the claimed size was made";
+}
+
+// Small files whose pictures are claimed past the decoding budget by something other than the
+// first header: a GIF frame larger than its screen, a 1-bit PNG of 16384 x 16384 (32 KB of
+// data), the first image of a TIFF, an icon's own bitmap header.
+TEST_F(Images, EveryImageAFileDescribesMustFitTheDecodingBudget) {
+  const std::string gif("GIF89a\x01\x00\x01\x00\x00\x00\x00,\x00\x00\x00\x00\xff\xff\xff\xff\x00\x08\x02\x4c\x01\x00;", 29);
+  const std::string png("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x40\x00\x00\x00\x40\x00\x01\x00\x00\x00\x00"
+                        "\x00\x00\x00\x00IEND\xaeB`\x82", 45);
+  const std::string tiff("II*\x00\x08\x00\x00\x00\x02\x00\x00\x01\x04\x00\x01\x00\x00\x00\xff\xff\x00\x00"
+                         "\x01\x01\x04\x00\x01\x00\x00\x00\xff\xff\x00\x00\x00\x00\x00\x00", 38);
+  std::string ico("\x00\x00\x01\x00\x01\x00\x10\x10\x00\x00\x01\x00\x20\x00\x28\x00\x00\x00\x16\x00\x00\x00", 22);
+  ico += std::string("\x28\x00\x00\x00\xff\xff\x00\x00\xfe\xff\x01\x00\x01\x00\x20\x00", 16) + std::string(24, '\0');
+  struct Case {
+    const char* name;
+    const std::string& bytes;
+  } cases[] = {{"frame.gif", gif}, {"bits.png", png}, {"first.tif", tiff}, {"icon.ico", ico}};
+  long before = peakResidentKb();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::ofstream(path(c.name), std::ios::binary) << c.bytes;
+    Owned b(vskCreateRowsBuffer(2, 2));
+    paint(b, marker);
+    EXPECT_EQ(vskLoadFromImageFile(b, path(c.name).c_str()), 0);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, path(c.name).c_str()), 1);
+    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+  }
+  EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "nothing was decoded";
+}
+
+// A FIFO would block the open until a writer comes; a directory or a device is no picture.
+TEST_F(Images, OnlyRegularFilesAreOpened) {
+  ASSERT_EQ(::mkfifo(path("pipe.png").c_str(), 0600), 0);
+  fs::create_directories(path("folder.png"));
+  for (std::string name : {path("pipe.png"), path("folder.png"), std::string("/dev/zero")}) {
+    SCOPED_TRACE(name);
+    Owned b(vskCreateRowsBuffer(2, 2));
+    paint(b, marker);
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(vskLoadFromImageFile(b, name.c_str()), 0);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+    EXPECT_EQ(vskLoadFromBitmapFile(b, name.c_str()), 1);
+    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2)) << "refused at once";
+  }
 }
 
 // GIMP's working files are no format a program ships, and the decoder trusts the sizes inside

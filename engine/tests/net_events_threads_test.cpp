@@ -451,19 +451,32 @@ TEST_F(NetEvents, DataReadOutsideTheCallbackIsTheLastChunk) {
 
 TEST_F(NetEvents, SendingToAGonePeerFailsWithoutSignal) {
   vskHandle s = startServer(OnData::SendAfterPeerClosed);
-  Peer::connectTo(serverPort(s)).close();
+  Peer::connectTo(serverPort(s)).reset();
   vskHandle c = server.firstAccepted();
-  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c));
+  ASSERT_TRUE(server.waitForEvent(VSK_SERVER_CLOSED, c)) << "sends queued in the callback end nothing early";
   vskDeleteObject(s);
-  std::lock_guard g(server.lock);
-  ASSERT_FALSE(server.sendsAfterClose.empty());
-  EXPECT_EQ(server.sendsAfterClose.back(), VSK_FALSE) << "the process is still here: no SIGPIPE";
+
+  Listener listener;
+  vskHandle client = vskCreateConnection("127.0.0.1", listener.port, nullptr);
+  ASSERT_NE(client, 0u);
+  listener.accept().reset();
+  vskBool32 sent = VSK_TRUE;
+  for (int i = 0; i < 200 && sent == VSK_TRUE; ++i) {
+    sent = vskNetSend(client, "late", 4);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(sent, VSK_FALSE) << "the process is still here: no SIGPIPE";
+  vskDeleteObject(client);
 }
 
-// Sets how long a send may wait for a peer, for the sockets made while it lives.
+// Sets how long queued bytes may wait for a peer, for the connections made while it lives.
 struct ShortSendTimeout {
-  explicit ShortSendTimeout(int ms) { vsk::net::setSendTimeoutMs(ms); }
-  ~ShortSendTimeout() { vsk::net::setSendTimeoutMs(vsk::net::kDefaultSendTimeoutMs); }
+  explicit ShortSendTimeout(int ms) {
+    vsk::net::NetLimits limits;
+    limits.stallMs = ms;
+    vsk::net::setNetLimits(limits);
+  }
+  ~ShortSendTimeout() { vsk::net::setNetLimits({}); }
 };
 
 TEST_F(NetEvents, PeerThatNeverReadsIsDroppedWhenASendTimesOut) {

@@ -20,6 +20,7 @@
 
 #include "core/object.h"
 #include "services/net_server.h"
+#include "services/net_socket.h"
 
 namespace nettest {
 
@@ -182,5 +183,35 @@ inline uint16_t refusingPort() {
   ::close(fd);
   return ntohs(a.sin_port);
 }
+
+} // namespace nettest
+
+namespace nettest {
+
+// Sets the library's network limits for the sockets made while it lives.
+struct ScopedNetLimits {
+  explicit ScopedNetLimits(const vsk::net::NetLimits& limits) { vsk::net::setNetLimits(limits); }
+  ~ScopedNetLimits() { vsk::net::setNetLimits({}); }
+};
+
+// A loopback port that takes no new connection and refuses none: its listener's queue is full
+// with one client it never accepts, so further connection requests go unanswered.
+struct BlackHole {
+  int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  Peer filler;
+  uint16_t port = 0;
+  BlackHole() {
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, 0);
+    socklen_t len = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    port = ntohs(a.sin_port);
+    filler = Peer::connectTo(port);
+  }
+  ~BlackHole() { ::close(fd); }
+};
 
 } // namespace nettest

@@ -14,12 +14,15 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -28,6 +31,7 @@
 #include <set>
 #include <vector>
 #include <string>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -244,6 +248,63 @@ void hostAndJoin() {
   EXPECT_EQ(pclose(host), 0);
   EXPECT_EQ(playersSeen(hostOutput).size(), 2u) << hostOutput;
   EXPECT_NE(hostOutput.find("(pilot Ace)"), std::string::npos) << "the players' names travel: " << hostOutput;
+}
+
+// A fake host that never reads and sends a stream of made-up players with the largest
+// coordinates a line can hold: the joined demo keeps its pace, its memory and its log.
+TEST(DEMO_SUITE, JoinedToAHostileHostStaysBounded) {
+  if (std::string(DEMO_SUITE_NAME) != "Demo")
+    GTEST_SKIP() << "the network part does not depend on the display";
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+  ASSERT_EQ(listen(listener, 1), 0);
+  socklen_t length = sizeof a;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
+  const std::string port = std::to_string(ntohs(a.sin_port));
+
+  std::atomic<bool> done{false};
+  std::atomic<unsigned> linesSent{0};
+  std::thread host([&] {
+    int player = accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (player < 0)
+      return;
+    timeval t{0, 100000};
+    setsockopt(player, SOL_SOCKET, SO_SNDTIMEO, &t, sizeof t);
+    std::string burst;
+    for (unsigned id = 1; !done.load();) {
+      burst.clear();
+      for (int i = 0; i < 200; ++i, ++id)
+        burst += "P " + std::to_string(id) + " 2147483647 -2147483648 2147483647\n";
+      if (send(player, burst.data(), burst.size(), MSG_NOSIGNAL) > 0)
+        linesSent += 200;
+    }
+    close(player);
+  });
+  auto start = std::chrono::steady_clock::now();
+  std::string command = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY + "' --join 127.0.0.1:" + port +
+                        " --frames 600 --frame-ms 16";
+  FILE* demo = popen(command.c_str(), "r");
+  ASSERT_NE(demo, nullptr);
+  std::string output = readAll(demo);
+  int status = pclose(demo);
+  auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  done = true;
+  host.join();
+  close(listener);
+  rusage usage{};
+  getrusage(RUSAGE_CHILDREN, &usage);
+
+  EXPECT_EQ(status, 0) << output;
+  EXPECT_GT(linesSent.load(), 10000u) << "the host did flood";
+  EXPECT_LT(seconds, 20.0) << "600 frames take well under a second alone";
+  EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at the peak";
+  size_t inSight = 0;
+  for (size_t at = 0; (at = output.find("in sight", at)) != std::string::npos; ++at)
+    ++inSight;
+  EXPECT_LE(inSight, 32u) << "the log is not flooded";
 }
 
 // The exit status of a run.

@@ -71,7 +71,8 @@ struct Demo {
   std::string pilot; // the name typed into the panel
 
   NetSession net;
-  std::set<uint32_t> seen; // players met so far
+  std::set<uint32_t> seen; // players in sight now
+  int arrivalsLogged = 0;
   kit::StateLog state;
 };
 
@@ -83,6 +84,17 @@ void play(vskSoundRef s, const char* name) {
     return;
   vskMMPlaySound(s, 0);
   demo.state.write(std::string("sound ") + name);
+}
+
+// A line per player coming into sight (the scripted network test reads them), up to a limit:
+// a host that makes up players without end does not flood the log.
+void noteArrival(uint32_t id, const std::string& pilot) {
+  constexpr int kArrivalLines = 32;
+  if (demo.arrivalsLogged < kArrivalLines)
+    std::printf("vsk-demo: player #%u in sight (pilot %s)\n", id, pilot.c_str());
+  else if (demo.arrivalsLogged == kArrivalLines)
+    std::printf("vsk-demo: more players come and go; no more of them are logged\n");
+  demo.arrivalsLogged = std::min(demo.arrivalsLogged + 1, kArrivalLines + 1);
 }
 
 // ---- Start-up ---------------------------------------------------------------------------
@@ -294,9 +306,11 @@ void draw(vskHandle back) {
   for (const Coin& c : demo.coins)
     vskDrawBuffer(back, demo.coin, int(c.x), int(c.y));
 
-  for (const auto& [id, ship] : demo.net.peers()) {
+  auto peers = demo.net.peers();
+  std::erase_if(demo.seen, [&](uint32_t id) { return !peers.count(id); });
+  for (const auto& [id, ship] : peers) {
     if (demo.seen.insert(id).second)
-      std::printf("vsk-demo: player #%u in sight (pilot %s)\n", id, ship.name.c_str()); // for the network test
+      noteArrival(id, ship.name);
     std::string label = ship.name.empty() ? "#" + std::to_string(id) : ship.name;
     drawShip(back, ship.x, ship.y, ship.colour, label.c_str());
   }

@@ -2,6 +2,9 @@
 
 #include <SDL_timer.h>
 
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -15,6 +18,35 @@ std::string cleanName(std::string_view name) {
   for (char c : name.substr(0, kMaxName))
     clean += (unsigned char)c < 32 || c == 127 ? ' ' : c;
   return clean;
+}
+
+// "P <id> <x> <y> <colour>" with the id in range; coordinates are clamped to the limit either
+// way and the colour taken modulo 4. end is set just past the colour.
+bool parseUpdate(const std::string& line, uint32_t& id, ShipState& ship, size_t& end) {
+  if (line.compare(0, 2, "P ") != 0)
+    return false;
+  const char* p = line.data() + 2;
+  const char* last = line.data() + line.size();
+  long long numbers[4];
+  for (long long& n : numbers) {
+    while (p < last && *p == ' ')
+      ++p;
+    auto [next, error] = std::from_chars(p, last, n);
+    if (error != std::errc())
+      return false;
+    p = next;
+  }
+  if (numbers[0] < 0 || numbers[0] > UINT32_MAX)
+    return false;
+  auto clamp = [](long long v) {
+    return int(std::clamp<long long>(v, -NetSession::kCoordinateLimit, NetSession::kCoordinateLimit));
+  };
+  id = uint32_t(numbers[0]);
+  ship.x = clamp(numbers[1]);
+  ship.y = clamp(numbers[2]);
+  ship.colour = int(numbers[3] & 3);
+  end = size_t(p - line.data());
+  return true;
 }
 
 std::string format(uint32_t id, const ShipState& ship) {
@@ -131,19 +163,24 @@ bool NetSession::readLine(vskHandle from, std::string& line) {
     return false;
   }
   ShipState ship;
-  int end = 0;
-  if (std::sscanf(line.c_str(), "P %u %d %d %d%n", &id, &ship.x, &ship.y, &ship.colour, &end) != 4)
+  size_t end = 0;
+  if (!parseUpdate(line, id, ship, end))
     return false; // not one of ours
-  if (line[size_t(end)] == ' ')
-    ship.name = cleanName(std::string_view(line).substr(size_t(end) + 1));
+  if (end < line.size() && line[end] == ' ')
+    ship.name = cleanName(std::string_view(line).substr(end + 1));
   if (server_) {
     auto number = numbers_.find(from);
     if (number == numbers_.end())
       return false;
     id = number->second;
   }
-  ship.colour &= 3;
   ship.heardAt = SDL_GetTicks();
+  if (!ships_.count(id)) {
+    // Room for a newcomer is made by those not heard from lately, never beyond the cap.
+    std::erase_if(ships_, [&](const auto& entry) { return ship.heardAt - entry.second.heardAt > 3000; });
+    if (ships_.size() >= kMaxRemotePlayers)
+      return false;
+  }
   ships_[id] = ship;
   line = format(id, ship);
   return true;

@@ -3,6 +3,9 @@
 // "P <id> <x> <y> <colour> <pilot name>\n". The host is player 1 and gives each client that joins the next
 // number ("I <id>\n", its first line to it), so two players never share an id; it relays every
 // line it gets to all its clients, stamped with the sender's number.
+// What arrives is not trusted: at most kMaxRemotePlayers others are kept (those not heard from
+// for three seconds make room), coordinates are clamped to kCoordinateLimit either way, and
+// unfinished lines longer than a few kilobytes are dropped.
 #pragma once
 #include <cstdint>
 #include <map>
@@ -21,6 +24,9 @@ struct ShipState {
 
 class NetSession {
 public:
+  static constexpr size_t kMaxRemotePlayers = 16;
+  static constexpr int kCoordinateLimit = 4096;
+
   // Listens on port and accepts players; false if the port cannot be opened.
   bool host(uint16_t port);
   // Connects to host:port; false if no connection could be made.

@@ -2,6 +2,7 @@
 
 #include <stb_image.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 
@@ -40,6 +41,75 @@ std::optional<ImageSize> jpegSize(SDL_RWops* s) {
   }
 }
 
+bool skip(SDL_RWops* s, Sint64 n) { return SDL_RWseek(s, n, RW_SEEK_CUR) >= 0; }
+
+// A GIF's logical screen and every frame in it: decoders allocate a frame at its own size, which
+// may be far beyond the screen's. `s` stands just past the 6-byte signature.
+std::optional<ImageSize> gifSize(SDL_RWops* s) {
+  uint8_t screen[7];
+  if (SDL_RWread(s, screen, 1, 7) != 7) return std::nullopt;
+  ImageSize size{le16(screen), le16(screen + 2)};
+  auto skipColourTable = [s](uint8_t flags) { return !(flags & 0x80) || skip(s, 3 * (2 << (flags & 7))); };
+  auto skipSubBlocks = [s] {
+    for (int length; (length = readByte(s)) > 0;)
+      if (!skip(s, length)) return false;
+    return true;
+  };
+  if (!skipColourTable(screen[4])) return std::nullopt;
+  for (;;) {
+    int block = readByte(s);
+    if (block == 0x21) { // extension: its label, then sub-blocks
+      if (readByte(s) < 0 || !skipSubBlocks()) return size;
+    } else if (block == 0x2C) { // image descriptor
+      uint8_t d[9];
+      if (SDL_RWread(s, d, 1, 9) != 9) return size;
+      size.width = std::max<int64_t>(size.width, le16(d + 4));
+      size.height = std::max<int64_t>(size.height, le16(d + 6));
+      if (!skipColourTable(d[8]) || readByte(s) < 0 || !skipSubBlocks()) return size;
+    } else {
+      return size; // the trailer, or the end of what can be read
+    }
+  }
+}
+
+// The first image of a TIFF (the one decoders read): its width and length tags.
+std::optional<ImageSize> tiffSize(SDL_RWops* s, Sint64 start, bool little) {
+  auto u16 = [little](const uint8_t* p) { return little ? le16(p) : be16(p); };
+  auto u32 = [little](const uint8_t* p) { return little ? le32(p) : be32(p); };
+  uint8_t head[8], count[2];
+  if (SDL_RWseek(s, start, RW_SEEK_SET) < 0 || SDL_RWread(s, head, 1, 8) != 8) return std::nullopt;
+  if (SDL_RWseek(s, start + u32(head + 4), RW_SEEK_SET) < 0 || SDL_RWread(s, count, 1, 2) != 2) return std::nullopt;
+  std::optional<int64_t> width, height;
+  for (uint32_t i = 0, n = u16(count); i < n && i < 4096; ++i) {
+    uint8_t e[12];
+    if (SDL_RWread(s, e, 1, 12) != 12) break;
+    uint32_t tag = u16(e), type = u16(e + 2);
+    int64_t value = type == 3 ? u16(e + 8) : u32(e + 8); // SHORT or LONG
+    if (tag == 256) width = value;
+    if (tag == 257) height = value;
+  }
+  if (!width || !height) return std::nullopt;
+  return ImageSize{*width, *height};
+}
+
+// Every image of an icon or cursor file: the size its own bitmap or PNG header states.
+std::optional<ImageSize> iconSize(SDL_RWops* s, Sint64 start, uint32_t count) {
+  ImageSize size;
+  for (uint32_t i = 0; i < count; ++i) {
+    uint8_t entry[16], head[24];
+    if (SDL_RWseek(s, start + 6 + 16 * Sint64(i), RW_SEEK_SET) < 0 || SDL_RWread(s, entry, 1, 16) != 16)
+      return std::nullopt;
+    if (SDL_RWseek(s, start + le32(entry + 12), RW_SEEK_SET) < 0 || SDL_RWread(s, head, 1, 24) != 24)
+      return std::nullopt;
+    bool png = std::memcmp(head, "\x89PNG", 4) == 0;
+    int64_t w = png ? be32(head + 16) : int32_t(le32(head + 4));
+    int64_t h = png ? be32(head + 20) : int32_t(le32(head + 8)) / 2; // colour and mask rows
+    size.width = std::max(size.width, w < 0 ? -w : w);
+    size.height = std::max(size.height, h < 0 ? -h : h);
+  }
+  return size;
+}
+
 int stbRead(void* user, char* data, int size) {
   return int(SDL_RWread(static_cast<SDL_RWops*>(user), data, 1, size > 0 ? size_t(size) : 0));
 }
@@ -64,6 +134,14 @@ std::optional<ImageSize> sizeFrom(SDL_RWops* s, Sint64 start) {
     if (SDL_RWseek(s, start + 2, RW_SEEK_SET) < 0) return std::nullopt;
     return jpegSize(s);
   }
+  if (n >= 6 && (std::memcmp(head, "GIF87a", 6) == 0 || std::memcmp(head, "GIF89a", 6) == 0)) {
+    if (SDL_RWseek(s, start + 6, RW_SEEK_SET) < 0) return std::nullopt;
+    return gifSize(s);
+  }
+  if (n >= 8 && (std::memcmp(head, "II*\0", 4) == 0 || std::memcmp(head, "MM\0*", 4) == 0))
+    return tiffSize(s, start, head[0] == 'I');
+  if (n >= 6 && head[0] == 0 && head[1] == 0 && (head[2] == 1 || head[2] == 2) && head[3] == 0 && le16(head + 4) > 0)
+    return iconSize(s, start, le16(head + 4));
   if (SDL_RWseek(s, start, RW_SEEK_SET) < 0) return std::nullopt;
   stbi_io_callbacks io{stbRead, stbSkip, stbEof};
   int w = 0, h = 0, channels = 0;

@@ -18,8 +18,9 @@ struct ImageSize {
   int64_t height = 0;
 };
 
-// PNG, BMP (all header kinds), JPEG (every frame kind) and what stb_image recognises (GIF, TGA,
-// PSD, PNM...). Nothing when the header is not understood. The stream is read from its current
+// PNG, BMP (all header kinds), JPEG (every frame kind), GIF (the largest of its screen and every
+// frame), TIFF (its first image), ICO and CUR (their largest image) and what stb_image
+// recognises (TGA, PSD, PNM...). Nothing when the header is not understood. The stream is read from its current
 // position and left there.
 std::optional<ImageSize> statedImageSize(SDL_RWops* stream);
 std::optional<ImageSize> statedImageSize(const std::filesystem::path& file);
