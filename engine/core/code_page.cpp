@@ -14,13 +14,15 @@ int libraryCodePage() {
     if (const char* env = std::getenv("VSK_CODEPAGE")) {
       char* end = nullptr;
       long cp = std::strtol(env, &end, 10);
-      if (end != env && *end == 0 && cp != kit::codepage::Utf8 && kit::isSupportedCodepage(int(cp)))
+      if (end != env && *end == 0 && kit::isSupportedCodepage(int(cp)))
         return int(cp);
     }
     return kit::codepage::Cyrillic;
   }();
   return codePage;
 }
+
+bool libraryTextIsUtf8() { return libraryCodePage() == kit::codepage::Utf8; }
 
 std::filesystem::path hostFileName(std::string_view name) {
   std::error_code ec;

@@ -3,12 +3,16 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/buffer_list.h"
 
 namespace vsk {
+
+class GlyphRenderer;
 
 // The arguments of a Windows CreateFontA that mean something here.
 struct FontRequest {
@@ -52,8 +56,23 @@ public:
   std::array<GlyphExtent, 256> fWordsSize{};
 
 private:
+  struct Glyph {
+    int width = 0;
+    TCustomBuffer* buffer = nullptr; // nullptr: nothing drawn
+  };
   // Width of the part of text that TextOut draws within maxWidth.
   int drawnWidth(std::string_view text, int maxWidth) const;
+  // Calls visit(glyph) for each character of text until it returns false: a byte each in an
+  // 8-bit code page, a UTF-8 sequence each in UTF-8.
+  template <class F>
+  void forEachGlyph(std::string_view text, F&& visit) const;
+  Glyph glyphOf(char32_t ch) const;
+
+  // For UTF-8 text only: the open face, and the characters above Latin-1 rendered so far
+  // (their buffers are in Fwords after the 256 codes). Filled while drawing, which the
+  // exports do under the object-table lock.
+  std::unique_ptr<GlyphRenderer> fRenderer;
+  mutable std::map<char32_t, Glyph> fMore;
 };
 
 // The Windows code page of a font character set.

@@ -40,6 +40,8 @@ uint8_t keyCharacter(int vk) {
 }
 
 std::string codePageText(std::string_view utf8) {
+  if (libraryTextIsUtf8())
+    return kit::encodeUtf8(kit::decodeUtf8(utf8)); // checked: malformed input becomes U+FFFD
   std::string codes;
   for (char32_t ch : kit::decodeUtf8(utf8)) {
     int code = kit::fromUnicode(ch, libraryCodePage());

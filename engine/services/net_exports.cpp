@@ -1,6 +1,8 @@
-// The exported networking functions. None of them sets a last-error code.
+// The exported networking functions. A handle that names no server or connection (of the kind
+// asked for) sets last error 2; nothing else sets a code.
 #include <vsk/vsk_net.h>
 
+#include "core/last_error.h"
 #include "services/net_connection.h"
 #include "services/net_server.h"
 #include "services/net_thread.h"
@@ -13,14 +15,17 @@ using vsk::net::TServer;
 
 namespace {
 
-// The shared part of a live object of kind T, or none. Taken under the table lock: the object
-// may be deleted by a network thread at any moment, but what is returned stays valid.
+// The shared part of a live object of kind T, or none (last error 2). Taken under the table
+// lock: the object may be deleted by a network thread at any moment, but what is returned
+// stays valid.
 template <class T>
 auto coreOf(vskHandle handle) -> std::remove_cvref_t<decltype(std::declval<T>().core())> {
   std::lock_guard table(objectTableLock());
   T* object = vsk::lookUpAs<T>(handle);
-  if (!object)
+  if (!object) {
+    vsk::setLastError(vsk::kErrorHandle);
     return nullptr;
+  }
   return object->core();
 }
 

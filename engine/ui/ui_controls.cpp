@@ -79,7 +79,22 @@ std::string tailThatFits(const std::string& text, int64_t room) {
     else
       low = middle + 1;
   }
+  if (libraryTextIsUtf8())
+    while (low < text.size() && (uint8_t(text[low]) & 0xC0) == 0x80)
+      ++low; // the tail starts at a whole character
   return text.substr(low);
+}
+
+// Where the last character of text begins: its last byte, or in UTF-8 the lead byte of its
+// last sequence.
+size_t lastCharacterStart(const std::string& text) {
+  if (text.empty())
+    return 0;
+  size_t at = text.size() - 1;
+  if (libraryTextIsUtf8())
+    while (at > 0 && (uint8_t(text[at]) & 0xC0) == 0x80)
+      --at;
+  return at;
 }
 
 // Nearest integer, a half going to the even neighbour.
@@ -147,12 +162,17 @@ void TUiEdit::KeyPress(uint16_t character) {
   if (controlKeyDown())
     return;
   if (character == 8) {
-    if (!FText.empty())
-      SetText(FText.substr(0, FText.size() - 1));
+    SetText(FText.substr(0, lastCharacterStart(FText)));
     return;
   }
   if (character == 9 || character == 13 || character == 0)
     return;
+  if (libraryTextIsUtf8() && character >= 256) {
+    std::string text = FText;
+    kit::appendUtf8(text, char32_t(character));
+    SetText(text);
+    return;
+  }
   int code = character < 256 ? int(character) : kit::fromUnicode(char32_t(character), libraryCodePage());
   if (code <= 0)
     code = '?';

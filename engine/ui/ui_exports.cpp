@@ -44,7 +44,7 @@ TCustomUi* findControl(uint32_t control, uint32_t byId) {
 int32_t copyText(const std::string& text, char* buffer, int32_t size) {
   if (buffer && size > 0) {
     size_t n = std::min(text.size(), size_t(size) - 1);
-    if (libraryCodePage() == kit::codepage::Utf8)
+    if (libraryTextIsUtf8())
       while (n > 0 && n < text.size() && (uint8_t(text[n]) & 0xC0) == 0x80)
         --n; // not into the middle of a character
     std::copy_n(text.data(), n, buffer);

@@ -122,6 +122,10 @@ VSK_API vskBool32 vskListDraw(vskHandle list, vskHandle target, int32_t x, int32
 VSK_API vskHandle VskListGetBuffer(vskHandle list, int32_t index);
 
 /* ---- Fonts and text ----------------------------------------------------------------------
+ * Texts are 8-bit, in the library's code page: Windows-1251 unless the environment variable
+ * VSK_CODEPAGE names another (1252, 28591, 20127), or 65001 for a host that keeps its texts in
+ * UTF-8; fonts of the default character set then measure and draw a character (a whole UTF-8
+ * sequence) at a time, rendering characters beyond Latin-1 when first met.
  * The fourteen arguments of a Windows CreateFontA. Honoured: height (negative: character
  * height in pixels, positive: cell height, 0: default), weight, italic, underline, strike-out,
  * character set (204 Russian: Windows-1251, 0 ANSI: Windows-1252, 1 default: the library's
@@ -134,7 +138,8 @@ VSK_API vskHandle vskCreateFont(int32_t height, int32_t width, int32_t escapemen
                                 uint32_t pitchAndFamily, const char* faceName);
 VSK_API int32_t vskGetTextWidth(vskHandle font, const char* text);
 VSK_API int32_t vskGetTextHeight(vskHandle font, const char* text);
-/* maxWidth 0: no limit; otherwise stops before the first character that would end past it. */
+/* text: 8-bit, in the font's code page (see above). maxWidth 0: no limit; otherwise stops
+ * before the first character that would end past it. */
 VSK_API vskBool32 vskTextOut(vskHandle target, vskHandle font, int32_t x, int32_t y,
                              const char* text, tRGBA colour, int32_t maxWidth);
 /* flags: 1 right-aligned at x, 2 centred on x, 4 above y, 8 centred on y. */

@@ -1,6 +1,7 @@
 /* Part of <vsk/vsk.h>; include that header instead.
  *
- * The start-up dialog, the version and the about box. */
+ * The start-up dialog, the version and the about box. vskGamePrepareDlg and vskVersionInfo
+ * set last error 1 when memory for their window runs out; nothing else here sets a code. */
 #ifndef VSK_VSK_DIALOG_H
 #define VSK_VSK_DIALOG_H
 #include "vsk.h"

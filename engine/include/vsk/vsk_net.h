@@ -3,7 +3,8 @@
  * TCP networking over IPv4: a server that accepts clients on a thread of its own and reads each
  * connection on a thread of its own, and client connections. Received data is reported chunk by
  * chunk (up to 1024 bytes, exactly as one receive returned it) through the callbacks; read a chunk
- * with vskNetGetRecv inside the callback. None of these functions sets a last-error code.
+ * with vskNetGetRecv inside the callback. A handle that names no server (or connection, for
+ * vskNetSend and vskNetGetRecv) sets last error 2; nothing else sets a code.
  * Servers and connections are deleted with vskDeleteObject, from any thread or callback; no new
  * callback about a deleted object starts, but one already running on another thread finishes.
  * Deleting a server leaves its connections open (they report no more server events). */

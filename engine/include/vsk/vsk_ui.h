@@ -40,7 +40,9 @@ extern "C" {
 #define VSK_UI_KEEP_POSITION 1
 #define VSK_UI_KEEP_SIZE 2
 
-/* The handle of the new control, 0 for a kind not listed above. Bit 0 of visible shows it. */
+/* The handle of the new control, 0 for a kind not listed above. Bit 0 of visible shows it.
+ * text is 8-bit, in the library's code page (Windows-1251 unless VSK_CODEPAGE names another;
+ * 65001 keeps UTF-8), as are the texts the controls give back. */
 VSK_API vskHandle vskCreateUiControl(int32_t kind, int32_t id, const char* text, int32_t left,
                                      int32_t top, int32_t width, int32_t height, uint32_t visible,
                                      uint32_t keepMask);
@@ -58,7 +60,8 @@ VSK_API void vskUiDisplay(vskHandle target, int32_t x, int32_t y);
  * MouseUp when a control held the mouse capture. MouseScroll scrolls the list (or open
  * drop-down list) under the pointer by one line a notch, positive notches towards the top.
  * Characters below 256 are codes of the library's code page (as the game window types
- * them); larger ones are taken as UTF-16 units and converted. */
+ * them; in UTF-8, the bytes of a character in turn); larger ones are taken as UTF-16 units
+ * and converted. */
 VSK_API void vskUiMouseMove(int32_t x, int32_t y);
 VSK_API vskBool32 vskUiMouseDown(int32_t x, int32_t y);
 VSK_API vskBool32 vskUiMouseUp(int32_t x, int32_t y);

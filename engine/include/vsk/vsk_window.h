@@ -8,7 +8,9 @@
  * Mouse positions are back-buffer pixels in every mode. Key codes are Windows virtual-key
  * codes (either Shift, Control or Alt reports VK_SHIFT, VK_CONTROL, VK_MENU). Characters are
  * the 8-bit codes of the typed characters in the library's code page (Windows-1251 unless
- * VSK_CODEPAGE names another); Backspace, Tab, Return and Escape type 8, 9, 13 and 27.
+ * VSK_CODEPAGE names another; with 65001, each byte of a character's UTF-8 form in turn);
+ * Backspace, Tab, Return and Escape type 8, 9, 13 and 27. No export of this family sets a
+ * last-error code; a window that cannot be made ends the process with SDL's reason.
  * Control+Shift+F1 opens the library's about box. */
 #ifndef VSK_VSK_WINDOW_H
 #define VSK_VSK_WINDOW_H
