@@ -10,7 +10,9 @@ DATA=$2
 SCRIPTS=$(cd "$(dirname "$0")" && pwd)/scripts
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# One rendering thread: the software rasteriser would otherwise take every core from the
+# tests running beside these.
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
 fail() { echo "FAIL: $*"; exit 1; }
 
 mkdata() {
