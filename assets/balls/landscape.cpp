@@ -9,8 +9,8 @@ const std::vector<Bump>& Bumps() {
   // The balls start piled at (0, 0): the mound there rolls them out over the meadow; the
   // corner funnel draws in what comes close; no hole lies near the start or the corner's edges.
   static const std::vector<Bump> bumps = {
-      {0, 0, 230, 4.5f},           // the start mound
-      {0, kHeight, 150, -2.2f},    // the scoring corner's funnel
+      {0, 0, 150, 3.5f},           // the start mound
+      {0, kHeight, 90, -2.5f},     // the scoring corner's funnel
       {520, 190, 85, 4.0f},        // hills
       {830, 430, 105, 4.0f},
       {330, 560, 75, 3.5f},
