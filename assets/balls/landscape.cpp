@@ -23,6 +23,7 @@ const std::vector<Bump>& Bumps() {
       {960, 650, 44, -5.0f, 16},
       {210, 470, 36, -4.5f, 13},
       {300, 730, 34, -4.5f, 13},
+      {40, 540, 28, -3.0f, 12},    // a trap for balls sliding down the left wall
       {760, 110, 40, -4.0f, 0},    // hollows without a hole: resting places
       {120, 260, 45, -3.0f, 0},
   };
