@@ -102,11 +102,14 @@ Image cursorFrame(int frame) {
     fillPolygon(img, {{1.5f, 2.5f}, {1.5f, 11}, {4.3f, 8.6f}, {7.5f, 13.5f}, {8, 13}, {5, 8.2f}, {8.5f, 8.2f}},
                 mix(Color::hex(0x4FC3F7), Color::hex(0xFFFFFF), pulse));
   } else {
+    // Play: a white pointer (its tip is the point, as the menu's) with a bubble that swells.
     const float phase = static_cast<float>(frame % 15) / 15.0f;
-    const float r = 5.0f + 1.2f * std::sin(phase * 2 * 3.14159f);
-    strokeCircle(img, {7.5f, 8}, r, 1.6f, Color::hex(0xFFFFFF, 230));
-    fillCircle(img, {7.5f, 8}, 1.3f, Color::hex(0xFFFFFF));
-    fillCircle(img, {5.5f, 5.5f}, 1.0f, Color::hex(0xE1F5FE, 200));
+    fillPolygon(img, {{0, 0}, {0, 11}, {3, 8.5f}, {5.5f, 12.5f}, {7.5f, 11.5f}, {5, 7.5f}, {9, 7.5f}},
+                Color::hex(0x0D3C61));
+    fillPolygon(img, {{1.3f, 2.3f}, {1.3f, 8.6f}, {3.4f, 6.8f}, {6, 10.8f}, {6.4f, 10.4f}, {4, 6.4f}, {6.6f, 6.4f}},
+                Color::hex(0xFFFFFF));
+    const float r = 1.6f + 1.1f * std::sin(phase * 2 * 3.14159f);
+    strokeCircle(img, {11.5f, 12}, r + 0.6f, 1.0f, Color::hex(0xE1F5FE, 230));
   }
   return img;
 }

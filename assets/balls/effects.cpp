@@ -39,8 +39,8 @@ void Fire(const std::filesystem::path& file) {
   p.Kind = balls::kKindParticle;
   p.Life = 3.2;
   p.FadeTime = 3.2;
-  p.ColourStart = Argb(230, 255, 226, 96);
-  p.ColourEnd = Argb(0, 210, 40, 10);
+  p.ColourStart = Argb(170, 255, 210, 80);
+  p.ColourEnd = Argb(0, 230, 50, 10);
   p.VelX = p.VelXMax = 0;
   p.VelY = p.VelYMax = -0.12;
   p.AccelX = -0.0025;

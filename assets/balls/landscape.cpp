@@ -9,8 +9,8 @@ const std::vector<Bump>& Bumps() {
   // The balls start piled at (0, 0): the mound there rolls them out over the meadow; the
   // corner funnel draws in what comes close; no hole lies near the start or the corner's edges.
   static const std::vector<Bump> bumps = {
-      {0, 0, 230, 4.5f},           // the start mound
-      {0, kHeight, 150, -2.2f},    // the scoring corner's funnel
+      {0, 0, 150, 3.5f},           // the start mound
+      {0, kHeight, 90, -2.5f},     // the scoring corner's funnel
       {520, 190, 85, 4.0f},        // hills
       {830, 430, 105, 4.0f},
       {330, 560, 75, 3.5f},
@@ -23,6 +23,7 @@ const std::vector<Bump>& Bumps() {
       {960, 650, 44, -5.0f, 16},
       {210, 470, 36, -4.5f, 13},
       {300, 730, 34, -4.5f, 13},
+      {40, 540, 28, -3.0f, 12},    // a trap for balls sliding down the left wall
       {760, 110, 40, -4.0f, 0},    // hollows without a hole: resting places
       {120, 260, 45, -3.0f, 0},
   };

@@ -99,7 +99,7 @@ Image tutorialPage() {
   for (int i = 0; i < 4; ++i) {
     const int y = 156 + i * 80;
     pictures.push_back({art::wideButton(wide[i].icon, wide[i].label, 0), {50, y}});
-    s += text(192, y + 16, 16, wide[i].line1) + text(192, y + 38, 16, wide[i].line2);
+    s += text(192, y + 16, 15, wide[i].line1) + text(192, y + 38, 15, wide[i].line2);
   }
   const Entry small[] = {
       {"worker", false, "Рабочий", "3 леса; добывает пищу и лес"},
@@ -112,11 +112,11 @@ Image tutorialPage() {
       {"atb", false, "На логово", "солдаты штурмуют логово"},
       {"atw", true, "Назад", "вернуть бьющих рабочих"},
       {"ats", true, "Назад", "вернуть бьющих солдат"},
-      {"atb", true, "Назад", "вернуть штурмующих логово"},
+      {"atb", true, "Назад", "вернуть штурмующих"},
   };
   for (int i = 0; i < 11; ++i) {
     const int col = i < 6 ? 0 : 1, row = i < 6 ? i : i - 6;
-    const int x = 470 + col * 262, y = 146 + row * 62;
+    const int x = 476 + col * 254, y = 146 + row * 62;
     pictures.push_back({art::smallButton(small[i].icon, 0, small[i].recall), {x, y}});
     s += text(x + 58, y + 20, 17, small[i].title, "#4a2c12", "start", "bold") + text(x + 58, y + 40, 13, small[i].line);
   }
@@ -138,7 +138,7 @@ Image briefingPage() {
       "Племя Таркельма пережило долгую зиму в пещере на юго-востоке долины.",
       "Но на северо-западе засел чужой клан, и у его костров уже точат копья.",
       "",
-      "Вождь, в вашей пещере двадцать жителей, сто мер пищи и тридцать брёвен.",
+      "Вождь, у вас двадцать жителей, сто мер пищи и тридцать брёвен.",
       "Рабочих ещё нет — начните с них: без рабочих и леса племя погибнет.",
       "",
       "• Обучайте рабочих: они носят пищу с полей и лес из рощ.",
@@ -156,6 +156,13 @@ Image briefingPage() {
     y += *line ? 38 : 22;
   }
   s += text(934, 660, 22, "— Старейшина", "#4a2c12", "end", "bold");
+  // A sketch of the valley: the enemy's cave at the top left, ours at the bottom right.
+  s += "<g transform='translate(96 574)'><rect width='250' height='120' rx='8' fill='#d9bf86' stroke='#8a6238' "
+       "stroke-width='2'/><path d='M40 36 Q110 50 130 64 Q160 82 206 90' stroke='#7a4a22' stroke-width='2.5' "
+       "stroke-dasharray='7 5' fill='none'/><g transform='translate(14 10) scale(1.1)'>" + art::icon("cave") +
+       "</g><g transform='translate(196 74) scale(1.1)'>" + art::icon("cave") + "</g>" +
+       text(60, 30, 14, "враг", "#8e2a25", "start", "bold") + text(150, 110, 14, "мы", "#2f5a1a", "start", "bold") +
+       "<g transform='translate(112 40) scale(0.8)'>" + art::icon("swords") + "</g></g>";
   s += text(512, 725, 20, "Пробел или Enter — к битве", "#5e3d1f", "middle");
   assets::composite(page, art::render(1024, 768, s), 0, 0);
   return page;

@@ -11,6 +11,8 @@
 #include <fstream>
 #include <sstream>
 
+#include <unistd.h>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -43,15 +45,19 @@ TEST(ExgineLog, LinesAreAppendedAsUtf8InTheDataFolder) {
 }
 
 TEST(ExgineLog, ReadOnlyDataFolderWritesToTheUserFolder) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes everywhere";
+  // A folder nobody may write to: one made read-only, or for root a process's folder.
   fs::path dir = freshDir("ro");
+  const bool root = ::geteuid() == 0;
+  if (!root) fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
+  const fs::path readOnly = root ? fs::path("/proc/1") : dir;
+  ASSERT_NE(::access(readOnly.c_str(), W_OK), 0);
   fs::path home = freshDir("home");
-  fs::permissions(dir, fs::perms::owner_read | fs::perms::owner_exec);
   ::setenv("XDG_DATA_HOME", home.c_str(), 1);
-  const std::string data = "--data=" + dir.string();
+  const std::string data = "--data=" + readOnly.string();
   const char* argv[] = {"/usr/bin/game", data.c_str()};
   exgine::Engine* eX = exgine::exInit("log.txt", 0, 2, argv);
   eX->log()->Print("line");
+  EXPECT_EQ(eX->log()->path(), home / "game" / "log.txt");
   EXPECT_EQ(readAll(home / "game" / "log.txt"), "line\n");
   exgine::exFree();
   fs::permissions(dir, fs::perms::owner_all);

@@ -11,15 +11,16 @@ int gFrames = 0;
 
 class Engine : public EngineRun {};
 
-TEST_F(Engine, LoadRunsOnceBeforeTheFramesAndTimersStepOnTheLoopsClock) {
+TEST_F(Engine, TheLoadingPictureAndLoadRunOnceBeforeTheFramesAndTimersStepOnTheLoopsClock) {
   static std::vector<std::string> order;
   order.clear();
+  OE_RegProcedure(OE_PROC_LOADING, [] { order.push_back("loading"); });
   OE_RegProcedure(OE_PROC_LOAD, [] { order.push_back("load"); });
   OE_RegProcedure(OE_PROC_DRAW, [] { order.push_back("draw"); });
   Timer_Create([] { order.push_back("tick"); }, 25, 1);
   EXPECT_EQ(run(6), 0); // 6 frames of 10 ms: the timer is due at 25 and 50
   // Timers run before the frame's drawing; the clock reads 0, 10, ... 50 at the frames.
-  EXPECT_EQ(order, (std::vector<std::string>{"load", "draw", "draw", "draw", "tick", "draw", "draw", "tick", "draw"}));
+  EXPECT_EQ(order, (std::vector<std::string>{"loading", "load", "draw", "draw", "draw", "tick", "draw", "draw", "tick", "draw"}));
 }
 
 TEST_F(Engine, QuitEndsTheLoop) {

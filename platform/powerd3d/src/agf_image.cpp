@@ -3,11 +3,39 @@
 #include <kit/image.h>
 #include <kit/paths.h>
 
+#include <algorithm>
 #include <string>
 
 #include "vcl/exception.h"
 
 namespace pd3d {
+
+namespace {
+
+void Grow(InkBox& box, int x, int y) {
+  if (box.empty()) {
+    box = {x, y, x + 1, y + 1};
+    return;
+  }
+  box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1), std::max(box.bottom, y + 1)};
+}
+
+void FindInk(TextureData& t) {
+  t.blendInk.assign(static_cast<size_t>(t.patternCount), {});
+  t.addInk.assign(static_cast<size_t>(t.patternCount), {});
+  for (int p = 0; p < t.patternCount; ++p) {
+    const int left = (p % t.columns) * t.patternWidth, top = (p / t.columns) * t.patternHeight;
+    for (int y = 0; y < t.patternHeight; ++y)
+      for (int x = 0; x < t.patternWidth; ++x) {
+        const uint32_t c = t.at(left + x, top + y);
+        if ((c >> 24) == 0) continue;
+        Grow(t.blendInk[static_cast<size_t>(p)], x, y);
+        if (c & 0xFFFFFF) Grow(t.addInk[static_cast<size_t>(p)], x, y);
+      }
+  }
+}
+
+}  // namespace
 
 TAGFImage::TAGFImage(TPowerGraph* graph) : graph_(graph) {}
 
@@ -47,6 +75,7 @@ void TAGFImage::LoadFromPixels(const std::vector<uint32_t>& argb, int width, int
           ToFormat(argb[static_cast<size_t>(y) * width + x], format);
   texture->columns = texture->width / texture->patternWidth;
   texture->patternCount = texture->columns * (texture->height / texture->patternHeight);
+  FindInk(*texture);
   data_ = std::move(texture);
 }
 

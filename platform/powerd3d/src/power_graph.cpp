@@ -2,6 +2,7 @@
 
 #include <kit/message_box.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,8 +47,14 @@ bool TPowerGraph::Initialize() {
   }
   form_ = form;
   layer_ = form_->AddPaintLayer([this](vcl::TCanvas& canvas) {
-    if (front_.empty() && presents_ == 0) return;
-    canvas.Draw(0, 0, Front());
+    if (presents_ == 0) return;
+    // The scene covers its part of the client area whole: copied, not blended.
+    const vcl::TBitmap& picture = Front();
+    vcl::TBitmap& target = canvas.Target();
+    const vcl::TPoint o = canvas.Origin();
+    const int x0 = std::max(0, o.X), x1 = std::min(target.Width(), o.X + picture.Width());
+    for (int y = std::max(0, o.Y); y < std::min(target.Height(), o.Y + picture.Height()) && x1 > x0; ++y)
+      std::copy_n(picture.ScanLine(y - o.Y) + (x0 - o.X), x1 - x0, target.ScanLine(y) + x0);
   });
   error_.clear();
   return true;

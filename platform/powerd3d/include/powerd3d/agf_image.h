@@ -14,11 +14,21 @@ namespace pd3d {
 
 class TPowerGraph;
 
+// The part of a pattern that can change the screen (pattern coordinates, right and bottom
+// exclusive); empty when none does.
+struct InkBox {
+  int left = 0, top = 0, right = 0, bottom = 0;
+  bool empty() const { return right <= left || bottom <= top; }
+};
+
 struct TextureData {
   int width = 0, height = 0;
   std::vector<uint32_t> pixels;  // 0xAARRGGBB, row by row
   int patternWidth = 0, patternHeight = 0;
   int columns = 0, patternCount = 0;
+  // Per pattern: where alpha is above 0 (what blending draws), and where colour is also
+  // above 0 (what adding draws).
+  std::vector<InkBox> blendInk, addInk;
   uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
 };
 

@@ -26,8 +26,8 @@ struct DrawCommand {
   bool filtered = true;         // bilinear sampling of scaled and rotated patterns
 };
 
-// Draws the commands in order onto target (resized to width x height and cleared to
-// opaque black first); the result is opaque.
+// Draws the commands in order onto target (resized to width x height, black where the first
+// draw does not cover it).
 void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, vcl::TBitmap& target);
 
 }  // namespace pd3d
