@@ -64,6 +64,15 @@ TEST_F(Commands, APointAddedScoresButTheLevelEndsWithTheMapsOwnPoints) {
   EXPECT_EQ(game.level, 2);
 }
 
+TEST_F(Commands, OnceTheNextLevelIsLoadedTheStepEatsNoMore) {
+  CommandSetPoint(game, "200 400"); // on the map's last point
+  game.fish.x = 200, game.fish.y = 400;
+  CollectPoints(game);
+  EXPECT_EQ(game.level, 2);
+  EXPECT_EQ(game.score, 1);
+  EXPECT_EQ(game.pointsLeft, 1); // the new level's, untouched
+}
+
 TEST_F(Commands, SetPointWantsTwoNumbersAndHasABound) {
   CommandSetPoint(game, "600");
   EXPECT_EQ(game.food.size(), 1u);
