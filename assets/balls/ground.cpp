@@ -27,24 +27,14 @@ using assets::Point;
 
 namespace {
 
-uint8_t SlopeByte(float slope) { return static_cast<uint8_t>(std::clamp(127 + std::lround(slope), 1L, 254L)); }
-
 // The slope is the mean of each 8 x 8 block, the JPEG's own unit: a block of one colour comes
 // back as one colour, and a flat one as exactly 127, 127 (checked below).
 Image SlopeMap(const assets::HeightField& h) {
-  constexpr int kBlock = 8;
   Image map(kWidth, kHeight);
   for (int by = 0; by < kHeight; by += kBlock)
     for (int bx = 0; bx < kWidth; bx += kBlock) {
-      float sumX = 0, sumY = 0;
-      for (int y = by; y < by + kBlock; ++y)
-        for (int x = bx; x < bx + kBlock; ++x) {
-          float sx = 0, sy = 0;
-          SlopeAt(h, x, y, sx, sy);
-          sumX += sx;
-          sumY += sy;
-        }
-      const uint8_t r = SlopeByte(sumX / (kBlock * kBlock)), g = SlopeByte(sumY / (kBlock * kBlock));
+      uint8_t r = 127, g = 127;
+      BlockSlope(h, bx, by, r, g);
       for (int y = by; y < by + kBlock; ++y)
         for (int x = bx; x < bx + kBlock; ++x)
           map.at(x, y) = {r, g, static_cast<uint8_t>(InHole(x, y) ? 0 : kFlatBlue), 255};

@@ -33,15 +33,18 @@ const std::vector<Bump>& Bumps() {
 assets::HeightField Heights() {
   assets::HeightField h(kWidth, kHeight);
   for (const Bump& b : Bumps()) {
-    // exp(-r^2 / 2 sigma^2) is steepest at r = sigma, where it falls by e^-1/2 per sigma.
-    const float height = b.slope * b.sigma / 0.60653066f;
-    const float reach = 4 * b.sigma;
+    // (1 - (r/R)^2)^3 out to R = 2.5 sigma: bell-shaped, and truly flat beyond R, so that
+    // the meadow between the bumps is level. Its steepest slope, at r = R / sqrt 5, is
+    // 1.7173 height / R.
+    const float reach = 2.5f * b.sigma;
+    const float height = b.slope * reach / 1.7173f;
     const int x0 = std::max(0, static_cast<int>(b.x - reach)), x1 = std::min(kWidth, static_cast<int>(b.x + reach));
     const int y0 = std::max(0, static_cast<int>(b.y - reach)), y1 = std::min(kHeight, static_cast<int>(b.y + reach));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         const float dx = x + 0.5f - b.x, dy = y + 0.5f - b.y;
-        h.at(x, y) += height * std::exp(-(dx * dx + dy * dy) / (2 * b.sigma * b.sigma));
+        const float u2 = (dx * dx + dy * dy) / (reach * reach);
+        if (u2 < 1) h.at(x, y) += height * (1 - u2) * (1 - u2) * (1 - u2);
       }
   }
   return h;
@@ -52,6 +55,20 @@ void SlopeAt(const assets::HeightField& h, int x, int y, float& sx, float& sy) {
   const int yu = std::max(0, y - 1), yd = std::min(h.height - 1, y + 1);
   sx = (h.at(xr, y) - h.at(xl, y)) / static_cast<float>(xr - xl);
   sy = (h.at(x, yd) - h.at(x, yu)) / static_cast<float>(yd - yu);
+}
+
+void BlockSlope(const assets::HeightField& h, int bx, int by, uint8_t& red, uint8_t& green) {
+  float sumX = 0, sumY = 0;
+  for (int y = by; y < by + kBlock; ++y)
+    for (int x = bx; x < bx + kBlock; ++x) {
+      float sx = 0, sy = 0;
+      SlopeAt(h, x, y, sx, sy);
+      sumX += sx;
+      sumY += sy;
+    }
+  auto byte = [](float slope) { return static_cast<uint8_t>(std::clamp(127 + std::lround(slope), 1L, 254L)); };
+  red = byte(sumX / (kBlock * kBlock));
+  green = byte(sumY / (kBlock * kBlock));
 }
 
 bool InHole(int x, int y) {

@@ -3,6 +3,7 @@
 // the balls feel. Flat meadow is height 0; hills and hollows are smooth bumps; holes sit in
 // the hollows; the scoring corner (x < 130, y > 666) is a gentle funnel.
 #pragma once
+#include <cstdint>
 #include <vector>
 
 #include "assets/texture.h"
@@ -14,7 +15,7 @@ inline constexpr int kFlatBlue = 200;  // blue of the slope map away from the ho
 
 struct Bump {
   float x, y;
-  float sigma;     // width, pixels
+  float sigma;     // width, pixels: the bump reaches out to 2.5 sigma
   float slope;     // steepest slope (red or green units off 127); negative for a hollow
   float hole = 0;  // radius of the hole at its centre, 0 for none
 };
@@ -25,5 +26,9 @@ assets::HeightField Heights();
 // The slope units (red and green off 127) at a pixel, by central differences.
 void SlopeAt(const assets::HeightField& h, int x, int y, float& sx, float& sy);
 bool InHole(int x, int y);
+// The slope map's red and green for the 8 x 8 block at (bx, by): 127 plus the block's mean
+// slope, rounded. Blocks are the JPEG's own unit, so each comes back as one colour.
+inline constexpr int kBlock = 8;
+void BlockSlope(const assets::HeightField& h, int bx, int by, uint8_t& red, uint8_t& green);
 
 }  // namespace balls_assets

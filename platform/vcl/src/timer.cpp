@@ -21,12 +21,20 @@ void TTimer::Poll(uint64_t nowMs) {
     // Counting starts when the timer starts running, so a pause does not burst afterwards.
     timers_.clear();
     id_ = timers_.add(Interval, [this] {
+      // Stopped or changed from inside OnTimer: the rest of this pass is dropped, and the
+      // next pass starts a new interval.
       if (running() && startedInterval_ == Interval) OnTimer(this);
+      else restart_ = true;
     }, now);
     startedInterval_ = Interval;
     return;
   }
   timers_.run(now);
+  if (restart_) {
+    timers_.clear();
+    startedInterval_ = 0;
+    restart_ = false;
+  }
 }
 
 }  // namespace vcl

@@ -36,6 +36,7 @@ class TTimer : public TComponent {
   kit::Timers timers_;
   kit::Timers::Id id_ = 0;
   unsigned startedInterval_ = 0;  // the interval of the running kit timer, 0 when stopped
+  bool restart_ = false;
 };
 
 }  // namespace vcl
