@@ -30,38 +30,37 @@ exgine::Engine* engine() {
   return eX;
 }
 
-void textLines(benchmark::State& state) {
+// Clears a frame, runs draw(i) count times, waits for the rasteriser; per item timing.
+template <typename Draw>
+void drawFrames(benchmark::State& state, Draw draw) {
   exgine::Engine* eX = engine();
   if (!eX->wnd()->isOpen()) return state.SkipWithError("no OpenGL window");
-  const int lines = int(state.range(0));
+  const int count = int(state.range(0));
   for (auto _ : state) {
     eX->render()->Clear(true, true, false);
     eX->render()->Set2D(1024, 768);
-    glColor3f(1, 0, 0);
-    for (int i = 0; i < lines; ++i) eX->render()->TextOut(0, "CurrFrame:1", 5, 35 + (i % 70) * 10);
+    for (int i = 0; i < count; ++i) draw(eX, i);
     glFinish();
   }
-  state.SetItemsProcessed(state.iterations() * lines);
+  state.SetItemsProcessed(state.iterations() * count);
+}
+
+void textLines(benchmark::State& state) {
+  drawFrames(state, [](exgine::Engine* eX, int i) {
+    if (i == 0) glColor3f(1, 0, 0);
+    eX->render()->TextOut(0, "CurrFrame:1", 5, 35 + (i % 70) * 10);
+  });
 }
 BENCHMARK(textLines)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void texturedQuads(benchmark::State& state) {
-  exgine::Engine* eX = engine();
-  if (!eX->wnd()->isOpen()) return state.SkipWithError("no OpenGL window");
-  const int quads = int(state.range(0));
-  for (auto _ : state) {
-    eX->render()->Clear(true, true, false);
-    eX->render()->Set2D(1024, 768);
-    for (int i = 0; i < quads; ++i) {
-      eX->render()->Blend(1);
-      glBegin(GL_QUADS);
-      glVertex2f(5, 35); glVertex2f(80, 35); glVertex2f(80, 47); glVertex2f(5, 47);
-      glEnd();
-      eX->render()->Blend(0);
-    }
-    glFinish();
-  }
-  state.SetItemsProcessed(state.iterations() * quads);
+  drawFrames(state, [](exgine::Engine* eX, int) {
+    eX->render()->Blend(1);
+    glBegin(GL_QUADS);
+    glVertex2f(5, 35); glVertex2f(80, 35); glVertex2f(80, 47); glVertex2f(5, 47);
+    glEnd();
+    eX->render()->Blend(0);
+  });
 }
 BENCHMARK(texturedQuads)->Arg(100)->Arg(400)->Unit(benchmark::kMillisecond)->UseRealTime();
 
