@@ -32,7 +32,9 @@ bool OutgoingQueue::append(SharedBytes bytes, size_t size) {
   if (size == 0)
     return true;
   const char* data = bytes.get();
-  entries_.push_back({std::move(bytes), data, size, 0, Clock::now()});
+  if (entries_.empty())
+    lastTaken_ = Clock::now();
+  entries_.push_back({std::move(bytes), data, size, 0});
   counted_ += size;
   appended_ += size;
   return true;
@@ -42,8 +44,11 @@ bool OutgoingQueue::appendBorrowed(const void* data, size_t size, uint64_t& end)
   std::lock_guard guard(lock_);
   if (!admit(size, false))
     return false;
-  if (size)
-    entries_.push_back({nullptr, static_cast<const char*>(data), size, 0, Clock::now()});
+  if (size) {
+    if (entries_.empty())
+      lastTaken_ = Clock::now();
+    entries_.push_back({nullptr, static_cast<const char*>(data), size, 0});
+  }
   appended_ += size;
   end = appended_;
   return true;
@@ -72,6 +77,7 @@ OutgoingQueue::Flush OutgoingQueue::flush(int fd) {
     }
     front.offset += size_t(n);
     sent_ += uint64_t(n);
+    lastTaken_ = Clock::now();
     if (front.owner)
       counted_ -= size_t(n);
     if (front.offset == front.size)
@@ -106,7 +112,7 @@ int OutgoingQueue::msUntilStalled() const {
   std::lock_guard guard(lock_);
   if (entries_.empty())
     return -1;
-  auto left = entries_.front().queuedAt + stall_ - Clock::now();
+  auto left = lastTaken_ + stall_ - Clock::now();
   auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
   return ms > 0 ? int(ms) : 0;
 }

@@ -6,7 +6,8 @@
 // (or a waiting host send) to hand over once the socket takes bytes again.
 //
 // The queue is bounded: an append that would take it past its bound fails the connection, and
-// so does a peer that leaves bytes waiting longer than the stall limit. A failed queue drops
+// so does a peer that takes none of the waiting bytes for the stall limit (counted for the
+// queue as a whole: from when bytes began to wait or the peer last took some). A failed queue drops
 // its bytes and refuses new ones.
 #pragma once
 #include <chrono>
@@ -46,8 +47,8 @@ public:
   // Waits until no writer is at work (their sends return at once), so borrowed bytes are free.
   void waitForNoWriter();
 
-  // Milliseconds until the oldest waiting bytes have waited the stall limit (0: they have);
-  // -1 when nothing waits.
+  // Milliseconds until the peer has taken nothing for the stall limit (0: it has); -1 when
+  // nothing waits.
   int msUntilStalled() const;
   size_t queuedBytes() const;
   bool failed() const;
@@ -60,7 +61,6 @@ private:
     const char* data;
     size_t size;
     size_t offset = 0;
-    Clock::time_point queuedAt;
   };
   bool admit(size_t size, bool counted);
   void dropIfFailed();
@@ -73,6 +73,7 @@ private:
   size_t counted_ = 0;        // queued owned bytes, measured against the bound
   uint64_t appended_ = 0, sent_ = 0; // stream positions
   bool writing_ = false, failed_ = false;
+  Clock::time_point lastTaken_; // bytes began to wait, or the socket last took some
 };
 
 } // namespace vsk::net

@@ -164,7 +164,7 @@ TEST_F(NetPeers, PeersThatNeverOrSlowlyReadDoNotDelayTheOthersReplies) {
   EXPECT_LT(slowestMs.load(), 1000) << "a reply waited for a peer that does not read";
 
   EXPECT_TRUE(eventually([&] { return log.ended(stuckConnection); }, 10))
-      << "the peer that never reads is dropped once its bytes waited the stall limit";
+      << "the peer that never reads is dropped once it took nothing for the stall limit";
   auto codes = log.codesOf(stuckConnection);
   ASSERT_GE(codes.size(), 3u);
   EXPECT_EQ(codes[codes.size() - 2], VSK_SERVER_RECEIVED) << "ends like a peer that left";

@@ -56,7 +56,7 @@ VSK_API vskBool32 vskNetStopServer(vskHandle server);
 VSK_API uint8_t vskNetGetServerState(vskHandle server);
 /* Queues the bytes for every open connection of the server and returns how many there are;
  * it never waits for a peer. Each connection keeps its bytes in the order they were sent. A
- * connection whose peer leaves queued bytes untaken for 10 seconds, or lets more than 4 MB
+ * connection whose peer takes none of its waiting bytes for 10 seconds, or lets more than 4 MB
  * wait, is closed and ends with the usual events (5 with a size of 0 or less, then 3); the
  * others are not held up. */
 VSK_API int32_t vskNetBroadcastSend(vskHandle server, const void* data, int32_t size);
@@ -67,11 +67,11 @@ VSK_API int32_t vskNetBroadcastSend(vskHandle server, const void* data, int32_t 
  * after 30 seconds of silence, so a peer that vanished without a word is ended within a minute. */
 VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnectionSuncProc callback);
 /* Outside the network callbacks: VSK_TRUE once all the bytes were handed to the socket, after
- * the bytes sent before them; if they wait 10 seconds for the peer, or the socket fails, the
+ * the bytes sent before them; if the peer takes none for 10 seconds, or the socket fails, the
  * send returns VSK_FALSE and the connection is closed.
  * Inside a callback the send never waits: VSK_TRUE means the bytes were queued behind those sent
  * before; they go out after the callback returns. A later failure (the socket fails, the peer
- * leaves them untaken for 10 seconds, or more than 4 MB wait) does not come back here: the
+ * takes none of the waiting bytes for 10 seconds, or more than 4 MB wait) does not come back here: the
  * connection is closed and ends with its usual events. VSK_FALSE if the connection has already
  * failed, or if these bytes would pass the bound (which closes it). */
 VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size);
