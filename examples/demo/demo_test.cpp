@@ -265,6 +265,15 @@ TEST(DEMO_SUITE, JoinedToAHostileHostStaysBounded) {
   getsockname(listener, reinterpret_cast<sockaddr*>(&a), &length);
   const std::string port = std::to_string(ntohs(a.sin_port));
 
+  // The peak of a run on its own, for comparison (the children's peak is the largest so far).
+  // Under the address sanitizer freed memory is held back for a while; little of it here, so
+  // the peak tells what is still in use.
+  const std::string demoCommand = std::string("cd '") + DEMO_DATA + "' && ASAN_OPTIONS=\"$ASAN_OPTIONS:quarantine_size_mb=16\" '" +
+                                  DEMO_BINARY + "' --frames 600 --frame-ms 16";
+  ASSERT_EQ(std::system((demoCommand + " >/dev/null").c_str()), 0);
+  rusage alone{};
+  getrusage(RUSAGE_CHILDREN, &alone);
+
   std::atomic<bool> done{false};
   std::atomic<unsigned> linesSent{0};
   std::thread host([&] {
@@ -284,8 +293,7 @@ TEST(DEMO_SUITE, JoinedToAHostileHostStaysBounded) {
     close(player);
   });
   auto start = std::chrono::steady_clock::now();
-  std::string command = std::string("cd '") + DEMO_DATA + "' && '" + DEMO_BINARY + "' --join 127.0.0.1:" + port +
-                        " --frames 600 --frame-ms 16";
+  std::string command = demoCommand + " --join 127.0.0.1:" + port;
   FILE* demo = popen(command.c_str(), "r");
   ASSERT_NE(demo, nullptr);
   std::string output = readAll(demo);
@@ -300,7 +308,7 @@ TEST(DEMO_SUITE, JoinedToAHostileHostStaysBounded) {
   EXPECT_EQ(status, 0) << output;
   EXPECT_GT(linesSent.load(), 10000u) << "the host did flood";
   EXPECT_LT(seconds, 20.0) << "600 frames take well under a second alone";
-  EXPECT_LT(usage.ru_maxrss, 300L * 1024) << "kilobytes at the peak";
+  EXPECT_LT(usage.ru_maxrss, alone.ru_maxrss + 64L * 1024) << "kilobytes at the peak, " << alone.ru_maxrss << " alone";
   size_t inSight = 0;
   for (size_t at = 0; (at = output.find("in sight", at)) != std::string::npos; ++at)
     ++inSight;
