@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <kit/shell_quote.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -46,7 +48,7 @@ class HelloTest : public ::testing::Test {
 #else
     std::string drivers = "SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ";
 #endif
-    std::string command = drivers + "'" HELLO_BINARY "' " + args + " 2>'" + log.string() + "'";
+    std::string command = drivers + "'" HELLO_BINARY "' " + args + " 2>" + kit::shellQuoted(log.string());
     int status = std::system(command.c_str());
     std::ifstream in(log);
     std::stringstream text;
@@ -73,7 +75,7 @@ TEST_F(HelloTest, ArrowKeysFromTheScriptMoveTheSquare) {
                           "30 keydown DOWN   # and down\n"
                           "45 keyup DOWN\n");
   fs::path shot = dir_ / "shot.png";
-  ASSERT_EQ(run("--frames 60 --seed 1 --script '" + script.string() + "' --screenshot '" + shot.string() + "'"), 0)
+  ASSERT_EQ(run("--frames 60 --seed 1 --script " + kit::shellQuoted(script.string()) + " --screenshot " + kit::shellQuoted(shot.string())), 0)
       << errors_;
   kit::Image image = kit::loadImage(shot);
   ASSERT_EQ(image.width, 320) << kit::lastImageError();
@@ -92,7 +94,7 @@ TEST_F(HelloTest, ArrowKeysFromTheScriptMoveTheSquare) {
 TEST_F(HelloTest, ClickMovesTheSquareAndTextIsDrawn) {
   fs::path script = write("click.txt", "5 click left 200 60\n");
   fs::path shot = dir_ / "click.png";
-  ASSERT_EQ(run("--frames=10 --script=" + script.string() + " --screenshot=" + shot.string()), 0) << errors_;
+  ASSERT_EQ(run("--frames=10 --script=" + kit::shellQuoted(script.string()) + " --screenshot=" + kit::shellQuoted(shot.string())), 0) << errors_;
   kit::Image image = kit::loadImage(shot);
   ASSERT_FALSE(image.empty()) << kit::lastImageError();
   EXPECT_TRUE(isSquare(image.at(200, 60)));
@@ -108,8 +110,8 @@ TEST_F(HelloTest, ClickMovesTheSquareAndTextIsDrawn) {
 TEST_F(HelloTest, SameScriptGivesTheSameFrame) {
   fs::path script = write("s.txt", "0 keydown LEFT\n7 keydown UP\n20 keyup LEFT\n");
   fs::path a = dir_ / "a.png", b = dir_ / "b.png";
-  ASSERT_EQ(run("--frames 40 --seed 3 --script " + script.string() + " --screenshot " + a.string()), 0) << errors_;
-  ASSERT_EQ(run("--frames 40 --seed 3 --script " + script.string() + " --screenshot " + b.string()), 0) << errors_;
+  ASSERT_EQ(run("--frames 40 --seed 3 --script " + kit::shellQuoted(script.string()) + " --screenshot " + kit::shellQuoted(a.string())), 0) << errors_;
+  ASSERT_EQ(run("--frames 40 --seed 3 --script " + kit::shellQuoted(script.string()) + " --screenshot " + kit::shellQuoted(b.string())), 0) << errors_;
   kit::Image first = kit::loadImage(a), second = kit::loadImage(b);
   ASSERT_FALSE(first.empty());
   EXPECT_EQ(first.pixels, second.pixels);
@@ -118,23 +120,23 @@ TEST_F(HelloTest, SameScriptGivesTheSameFrame) {
 TEST_F(HelloTest, QuitFromTheScriptStillSavesTheScreenshot) {
   fs::path script = write("quit.txt", "3 keydown RIGHT\n20 quit\n");
   fs::path shot = dir_ / "quit.png";
-  ASSERT_EQ(run("--frames 1000 --script " + script.string() + " --screenshot " + shot.string()), 0) << errors_;
+  ASSERT_EQ(run("--frames 1000 --script " + kit::shellQuoted(script.string()) + " --screenshot " + kit::shellQuoted(shot.string())), 0) << errors_;
   EXPECT_FALSE(kit::loadImage(shot).empty());
 }
 
 TEST_F(HelloTest, BadOptionsAndScriptsAreReported) {
   fs::path bad = write("bad.txt", "0 keydown RIGHT\n4 jump high\n");
-  EXPECT_NE(run("--frames 5 --script " + bad.string()), 0);
+  EXPECT_NE(run("--frames 5 --script " + kit::shellQuoted(bad.string())), 0);
   EXPECT_NE(errors_.find("line 2"), std::string::npos) << errors_;
   EXPECT_NE(run("--frames lots"), 0);
   EXPECT_NE(errors_.find("--frames"), std::string::npos) << errors_;
-  EXPECT_NE(run("--frames 2 --script " + (dir_ / "missing.txt").string()), 0);
+  EXPECT_NE(run("--frames 2 --script " + kit::shellQuoted((dir_ / "missing.txt").string())), 0);
   EXPECT_NE(errors_.find("missing.txt"), std::string::npos) << errors_;
   EXPECT_NE(run("--frames 2 --screenshot /proc/no/such/dir/x.png"), 0);
 }
 
 TEST_F(HelloTest, HelpEndsWithZeroAndAnUnknownOptionWithTwo) {
-  EXPECT_EQ(run("--help > " + (dir_ / "out.txt").string()), 0);
+  EXPECT_EQ(run("--help > " + kit::shellQuoted((dir_ / "out.txt").string())), 0);
   std::ifstream out(dir_ / "out.txt");
   std::stringstream text;
   text << out.rdbuf();

@@ -2,6 +2,7 @@
 #include "temp_dir_test.h"
 
 #include <gtest/gtest.h>
+#include <kit/shell_quote.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -18,7 +19,7 @@ class Program : public TempDirTest {
 
   // Runs the program with args; stdout and stderr end up in output.
   int run(const std::string& args) {
-    const std::string command = std::string(ARCADE_PROGRAM) + " " + args + " >" + (dir_ / "out.txt").string() + " 2>&1";
+    const std::string command = kit::shellQuoted(ARCADE_PROGRAM) + " " + args + " >" + kit::shellQuoted((dir_ / "out.txt").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir_ / "out.txt");
     std::stringstream text;
@@ -38,22 +39,22 @@ class Program : public TempDirTest {
 };
 
 TEST_F(Program, WithoutTheEngineItSaysSoAndFails) {
-  EXPECT_EQ(run("--frames 1 --data " + dir_.string()), 1);
+  EXPECT_EQ(run("--frames 1 --data " + kit::shellQuoted(dir_.string())), 1);
   EXPECT_NE(output.find("Error while loading OMEGA Engine"), std::string::npos) << output;
 }
 
 TEST_F(Program, AnEngineLackingAnEntryPointIsRefused) {
   std::filesystem::create_directories(dir_ / "Data");
   std::filesystem::copy_file(PARTIAL_ENGINE, dir_ / "Data" / "OMEGA.so"); // found in any case
-  EXPECT_EQ(run("--frames 1 --data " + dir_.string()), 1);
+  EXPECT_EQ(run("--frames 1 --data " + kit::shellQuoted(dir_.string())), 1);
   EXPECT_NE(output.find("Error while loading OMEGA Engine"), std::string::npos) << output;
   EXPECT_NE(output.find("no entry point"), std::string::npos) << output;
 }
 
 TEST_F(Program, HelpAndUnknownOptions) {
-  EXPECT_EQ(run("--help --data " + data().string()), 0);
+  EXPECT_EQ(run("--help --data " + kit::shellQuoted(data().string())), 0);
   EXPECT_NE(output.find("--frames"), std::string::npos);
-  EXPECT_EQ(run("--bogus --data " + data().string()), 2);
+  EXPECT_EQ(run("--bogus --data " + kit::shellQuoted(data().string())), 2);
 }
 
 // Starts play from the menu, closes the console, drags the five arrows to the first level's
@@ -84,8 +85,8 @@ TEST_F(Program, AScriptedGameEatsTheFirstLevelAndReachesTheSecond) {
   std::ofstream(dir_ / "script.txt") << firstLevelScript();
   const auto state = dir_ / "state.txt";
   const auto shot = dir_ / "arcade.png";
-  ASSERT_EQ(run("--frames 800 --frame-ms 33 --seed 1 --data " + data().string() + " --script " +
-                (dir_ / "script.txt").string() + " --state " + state.string() + " --screenshot " + shot.string()),
+  ASSERT_EQ(run("--frames 800 --frame-ms 33 --seed 1 --data " + kit::shellQuoted(data().string()) + " --script " +
+                kit::shellQuoted((dir_ / "script.txt").string()) + " --state " + kit::shellQuoted(state.string()) + " --screenshot " + kit::shellQuoted(shot.string())),
             0)
       << output;
   const std::string log = read(state);
@@ -101,8 +102,8 @@ TEST_F(Program, TheConsoleChangesTheLevelAndQuits) {
   std::ofstream(dir_ / "script.txt") << "2 text /setlvl 2\n3 key RETURN\n5 text /start\n6 key RETURN\n"
                                         "8 text /quit\n9 key RETURN\n";
   const auto state = dir_ / "state.txt";
-  ASSERT_EQ(run("--frames 500 --frame-ms 33 --data " + data().string() + " --script " +
-                (dir_ / "script.txt").string() + " --state " + state.string()),
+  ASSERT_EQ(run("--frames 500 --frame-ms 33 --data " + kit::shellQuoted(data().string()) + " --script " +
+                kit::shellQuoted((dir_ / "script.txt").string()) + " --state " + kit::shellQuoted(state.string())),
             0)
       << output;
   const std::string log = read(state);

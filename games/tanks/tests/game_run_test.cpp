@@ -7,6 +7,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+
+#include <kit/shell_quote.h>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -70,11 +72,11 @@ RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders
   for (int i = 0; i < orders; ++i, frame += 6) script += Click(frame, cycle[i % cycle.size()]);
   std::ofstream(work / "play.txt") << script;
 
-  const std::string command = std::string(TANKS_PROGRAM) + " --data " + data.string() + " --seed " +
+  const std::string command = kit::shellQuoted(TANKS_PROGRAM) + " --data " + kit::shellQuoted(data.string()) + " --seed " +
                               std::to_string(seed) + " --frames " + std::to_string(frame + 60) +
-                              " --frame-ms 40 --script " + (work / "play.txt").string() + " --screenshot " +
-                              (work / "end.png").string() + " --state " + (work / "state.txt").string() + extra + " > " +
-                              (work / "out.txt").string() + " 2>&1";
+                              " --frame-ms 40 --script " + kit::shellQuoted((work / "play.txt").string()) + " --screenshot " +
+                              kit::shellQuoted((work / "end.png").string()) + " --state " + kit::shellQuoted((work / "state.txt").string()) + extra + " > " +
+                              kit::shellQuoted((work / "out.txt").string()) + " 2>&1";
   if (std::system(command.c_str()) != 0) {
     run.error = "failed: " + command;
     return run;
@@ -173,7 +175,7 @@ TEST_F(TankGame, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const fs::path recording = work / "recording.txt";
   fs::create_directories(work / "original");
   const RoundRun original = PlayLevelOne(3, {kUp, kFire, kFire, kTurnL, kFire, kLeft}, 30, work / "original",
-                                         " --window 1364x1024 --record " + recording.string());
+                                         " --window 1364x1024 --record " + kit::shellQuoted(recording.string()));
   ASSERT_TRUE(original.error.empty()) << original.error;
   ASSERT_LT(original.battle, original.lines.size()) << "the battle never started";
 
@@ -187,10 +189,10 @@ TEST_F(TankGame, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const fs::path replay = work / "replay";
   fs::create_directories(replay);
   const long frames = 20 + 6 * 30 + 60;  // as the original ran
-  const std::string command = std::string(TANKS_PROGRAM) + " --data " + (fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string() +
+  const std::string command = kit::shellQuoted(TANKS_PROGRAM) + " --data " + kit::shellQuoted((fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string()) +
                               " --seed " + seed + " --frame-ms " + ms + " --frames " + std::to_string(frames) +
-                              " --script " + recording.string() + " --screenshot " + (replay / "end.png").string() +
-                              " --state " + (replay / "state.txt").string() + " > " + (replay / "out.txt").string() +
+                              " --script " + kit::shellQuoted(recording.string()) + " --screenshot " + kit::shellQuoted((replay / "end.png").string()) +
+                              " --state " + kit::shellQuoted((replay / "state.txt").string()) + " > " + kit::shellQuoted((replay / "out.txt").string()) +
                               " 2>&1";
   ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(replay / "out.txt");
   EXPECT_EQ(ReadLines(replay / "state.txt"), original.lines);
@@ -213,8 +215,8 @@ TEST_F(TankGame, HelpAndUnknownOptionsEndAtOnce) {
   };
   for (const Case& c : cases) {
     const fs::path out = work / "out.txt";
-    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + TANKS_PROGRAM + " " +
-                                c.args + " > " + out.string() + " 2>&1";
+    const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + kit::shellQuoted(TANKS_PROGRAM) + " " +
+                                c.args + " > " + kit::shellQuoted(out.string()) + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(out);
     const std::string text((std::istreambuf_iterator<char>(in)), {});

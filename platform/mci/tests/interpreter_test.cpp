@@ -186,8 +186,8 @@ TEST_F(InterpreterTest, NoOutputMeansNoDevice) {
 TEST_F(InterpreterTest, NamesAreFoundAsWrittenOrIgnoringCase) {
   EXPECT_EQ(run("open \"{dir}/my tone.wav\" type waveaudio alias spaced"), kOk);
   EXPECT_EQ(run("open \"{dir}/TONE.WAV\" type waveaudio alias upper"), kOk);
-  EXPECT_EQ(run("open {dir}/tone.wav"), kOk);  // alias is the name itself
-  EXPECT_EQ(run("play {dir}/TONE.wav from 0"), kOk);
+  EXPECT_EQ(run("open \"{dir}/tone.wav\""), kOk);  // alias is the name itself
+  EXPECT_EQ(run("play \"{dir}/TONE.wav\" from 0"), kOk);
   EXPECT_EQ(run("open \"{dir}/tone.txt\" type mpegvideo alias typed"), kOk);
   EXPECT_EQ(run("close all"), kOk);
   EXPECT_EQ(interpreter.openDevices(), 0u);
