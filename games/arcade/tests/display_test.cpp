@@ -3,6 +3,7 @@
 #include <kit/image.h>
 
 #include <gtest/gtest.h>
+#include <kit/shell_quote.h>
 
 #include <cstdlib>
 #include <set>
@@ -18,8 +19,8 @@ class ArcadeOnDisplay : public TempDirTest {
 TEST_F(ArcadeOnDisplay, OpensItsWindowAndShowsTheMenuUnderTheConsole) {
   const auto data = std::filesystem::path(std::getenv("VSK_DATA_ROOT")) / "arcade";
   const auto shot = dir_ / "menu.png";
-  const std::string command = std::string(ARCADE_PROGRAM) + " --frames 20 --data " + data.string() +
-                              " --screenshot " + shot.string();
+  const std::string command = kit::shellQuoted(ARCADE_PROGRAM) + " --frames 20 --data " + kit::shellQuoted(data.string()) +
+                              " --screenshot " + kit::shellQuoted(shot.string());
   const int status = std::system(command.c_str());
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 0);
