@@ -9,6 +9,7 @@
 #include <vsk/vsk.h>
 
 #include "core/object.h"
+#include "core/pixel_kernels.h"
 
 struct SDL_Surface;
 
@@ -122,9 +123,7 @@ public:
 
 // The three classes above are the only ones answering the buffer type codes, so a handle's type
 // code stands in for a dynamic_cast on the exports' hot path.
-template <>
-inline TCustomBuffer* lookUpAs<TCustomBuffer>(uint32_t handle) {
-  TvskObject* object = lookUp(handle);
+inline TCustomBuffer* asBuffer(TvskObject* object) {
   if (!object)
     return nullptr;
   uint16_t type = object->GetType();
@@ -132,14 +131,14 @@ inline TCustomBuffer* lookUpAs<TCustomBuffer>(uint32_t handle) {
   return buffer ? static_cast<TCustomBuffer*>(object) : nullptr;
 }
 
+template <>
+inline TCustomBuffer* lookUpAs<TCustomBuffer>(uint32_t handle) {
+  return asBuffer(lookUp(handle));
+}
+
 // Row addresses of a buffer with pixels without a virtual call a row, for the drawing loops:
 // at(y) is GetLine(y) for every y < fHeight.
-struct PixelRows {
-  uint32_t* block = nullptr;          // solid: rows one after another, width apart
-  size_t width = 0;
-  uint32_t* const* rows = nullptr;    // rows kind: one pointer a row
-  uint32_t* at(int y) const { return rows ? rows[y] : block + size_t(y) * width; }
-};
+using PixelRows = px::Rows;
 
 inline PixelRows pixelRows(TCustomBuffer* b) {
   if (b->kind() == kTypeRowsBuffer)

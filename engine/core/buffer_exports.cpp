@@ -101,43 +101,48 @@ VSK_API vskBool32 vskGetBufferSize(vskHandle handle, int32_t size[2]) {
 
 VSK_API vskBool8 vskCopyBuffer(vskHandle target, vskHandle source, int32_t x, int32_t y) {
   return guarded<vskBool8>(0, [&]() -> vskBool8 {
-    TCustomBuffer* t = pixelBufferOrFail(target);
-    TCustomBuffer* s = t ? pixelBufferOrFail(source) : nullptr;
-    return s && copyBuffer(t, s, x, y) ? 1 : 0;
+    DrawBuffers b;
+    return drawBuffersOrFail(target, source, true, b) && copyBuffer(b.target, b.source, x, y) ? 1 : 0;
   });
 }
 
 VSK_API vskBool8 vskDrawBuffer(vskHandle target, vskHandle source, int32_t x, int32_t y) {
   return guarded<vskBool8>(0, [&]() -> vskBool8 {
-    TCustomBuffer* t = pixelBufferOrFail(target);
-    TCustomBuffer* s = t ? lookUpOrFail<TCustomBuffer>(source) : nullptr;
-    return s && drawBuffer(t, s, x, y) ? 1 : 0;
+    DrawBuffers b;
+    return drawBuffersOrFail(target, source, false, b) && drawBuffer(b.target, b.source, x, y) ? 1 : 0;
   });
 }
 
 VSK_API vskBool8 vskDrawBufferRect(vskHandle target, vskHandle source, int32_t left, int32_t top,
                                    int32_t right, int32_t bottom, int32_t x, int32_t y) {
   return guarded<vskBool8>(0, [&]() -> vskBool8 {
-    TCustomBuffer* t = pixelBufferOrFail(target);
-    TCustomBuffer* s = t ? lookUpOrFail<TCustomBuffer>(source) : nullptr;
-    return s && drawBufferRect(t, s, left, top, right, bottom, x, y) ? 1 : 0;
+    DrawBuffers b;
+    return drawBuffersOrFail(target, source, false, b) &&
+                   drawBufferRect(b.target, b.source, left, top, right, bottom, x, y)
+               ? 1
+               : 0;
   });
 }
 
 VSK_API vskBool32 vskDrawBufferMask(vskHandle target, vskHandle source, int32_t x, int32_t y,
                                     tRGBA colour) {
   return guarded<vskBool32>(VSK_FALSE, [&] {
-    TCustomBuffer* t = pixelBufferOrFail(target);
-    TCustomBuffer* s = t ? pixelBufferOrFail(source) : nullptr;
-    return s && drawBufferMask(t, s, x, y, colour.rgba) ? VSK_TRUE : VSK_FALSE;
+    DrawBuffers b;
+    return drawBuffersOrFail(target, source, true, b) && drawBufferMask(b.target, b.source, x, y, colour.rgba)
+               ? VSK_TRUE
+               : VSK_FALSE;
   });
 }
 
 VSK_API vskBool32 vskFillRect(vskHandle buffer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               tRGBA colour) {
   return guarded<vskBool32>(VSK_FALSE, [&] {
-    TCustomBuffer* b = pixelBufferOrFail(buffer);
-    return b && fillRect(b, x1, y1, x2, y2, colour.rgba) == FillResult::Filled ? VSK_TRUE : VSK_FALSE;
+    TCustomBuffer* b = asBuffer(lookUpHeld(buffer));
+    if (!b || !b->hasPixels()) {
+      setLastError(kErrorHandle);
+      return VSK_FALSE;
+    }
+    return fillRect(b, x1, y1, x2, y2, colour.rgba) == FillResult::Filled ? VSK_TRUE : VSK_FALSE;
   });
 }
 

@@ -42,44 +42,27 @@ bool clipDraw(DrawRect& r, int targetWidth, int targetHeight) {
 
 namespace {
 
-// Rows of a source rectangle; a copy of them when source and target are the same buffer, so a
-// draw onto itself reads the picture as it was before the draw.
-class SourceRows {
+// The source rectangle as the kernels take it; rows of a copy when source and target are the
+// same buffer, so a draw onto itself reads the picture as it was before the draw.
+class SourceRect {
 public:
-  SourceRows(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r)
-      : fRows(pixelRows(source)), fSy(r.sy), fSx(r.sx) {
+  SourceRect(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r)
+      : fRect{pixelRows(source), r.sx, r.sy} {
     if (target == source) {
       fCopy.resize(size_t(r.w) * r.h);
       for (int i = 0; i < r.h; ++i)
-        std::memcpy(&fCopy[size_t(i) * r.w], fRows.at(r.sy + i) + r.sx, size_t(r.w) * 4);
-      fW = r.w;
+        std::memcpy(&fCopy[size_t(i) * r.w], fRect.row(i), size_t(r.w) * 4);
+      fRect = px::Rect{px::Rows{fCopy.data(), size_t(r.w), nullptr}, 0, 0};
     }
   }
-  const uint32_t* row(int i) const {
-    if (!fCopy.empty())
-      return &fCopy[size_t(i) * fW];
-    return fRows.at(fSy + i) + fSx;
-  }
+  const px::Rect& rect() const { return fRect; }
 
 private:
-  PixelRows fRows;
-  int fSy, fSx, fW = 0;
+  px::Rect fRect;
   std::vector<uint32_t> fCopy;
 };
 
-// Target rows this far ahead are asked for while a row is drawn: the rows of a small rectangle
-// each start on a new page, where the hardware prefetchers do not follow.
-constexpr int kRowsAhead = 4;
-
-// Runs op(targetRow + x, i) for the rows y .. y + h - 1 of target, prefetching ahead.
-template <typename RowOp>
-inline void forEachRow(const PixelRows& target, int x, int y, int w, int h, RowOp op) {
-  for (int i = 0; i < h; ++i) {
-    if (i + kRowsAhead < h)
-      px::prefetchSpan(target.at(y + i + kRowsAhead) + x, w);
-    op(target.at(y + i) + x, i);
-  }
-}
+px::Rect targetRect(TCustomBuffer* target, int x, int y) { return px::Rect{pixelRows(target), x, y}; }
 
 // A rectangle that lies inside both buffers, as the exports clip it.
 bool insideBoth(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r) {
@@ -108,17 +91,15 @@ bool clipToSource(DrawRect& r, TCustomBuffer* source, int left, int top, int rig
 void blendRect(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r) {
   if (!insideBoth(target, source, r))
     return;
-  SourceRows rows(target, source, r);
-  forEachRow(pixelRows(target), r.x, r.y, r.w, r.h,
-             [&](uint32_t* dst, int i) { px::blendSpan(dst, rows.row(i), r.w); });
+  SourceRect from(target, source, r);
+  px::blendRect(targetRect(target, r.x, r.y), from.rect(), r.w, r.h);
 }
 
 void maskRect(TCustomBuffer* target, TCustomBuffer* source, const DrawRect& r, uint32_t colour) {
   if (!insideBoth(target, source, r))
     return;
-  SourceRows rows(target, source, r);
-  forEachRow(pixelRows(target), r.x, r.y, r.w, r.h,
-             [&](uint32_t* dst, int i) { px::maskSpan(dst, rows.row(i), r.w, colour); });
+  SourceRect from(target, source, r);
+  px::maskRect(targetRect(target, r.x, r.y), from.rect(), r.w, r.h, colour);
 }
 
 namespace {
@@ -171,8 +152,7 @@ bool copyBuffer(TCustomBuffer* target, TCustomBuffer* source, int x, int y) {
       std::memmove(to.at(r.y + i) + r.x, from.at(r.sy + i) + r.sx, size_t(r.w) * 4);
     return true;
   }
-  forEachRow(to, r.x, r.y, r.w, r.h,
-             [&](uint32_t* dst, int i) { px::copySpan(dst, from.at(r.sy + i) + r.sx, r.w); });
+  px::copyRect(px::Rect{to, r.x, r.y}, px::Rect{from, r.sx, r.sy}, r.w, r.h);
   return true;
 }
 
@@ -192,12 +172,11 @@ FillResult fillRect(TCustomBuffer* buffer, int x1, int y1, int x2, int y2, uint3
   uint32_t alpha = colour >> 24;
   if (alpha == 0)
     return FillResult::Filled;
-  int n = x2 - x1;
-  PixelRows rows = pixelRows(buffer);
+  px::Rect to = targetRect(buffer, x1, y1);
   if (alpha == 255)
-    forEachRow(rows, x1, y1, n, y2 - y1, [&](uint32_t* dst, int) { px::fillSpanOpaque(dst, n, colour); });
+    px::fillRectOpaque(to, x2 - x1, y2 - y1, colour);
   else
-    forEachRow(rows, x1, y1, n, y2 - y1, [&](uint32_t* dst, int) { px::fillSpanBlend(dst, n, colour); });
+    px::fillRectBlend(to, x2 - x1, y2 - y1, colour);
   return FillResult::Filled;
 }
 

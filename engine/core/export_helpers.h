@@ -29,6 +29,24 @@ inline TCustomBuffer* pixelBufferOrFail(uint32_t handle) {
   return b;
 }
 
+// The target and source of a drawing export, each a buffer (the target one with pixels, the
+// source one too when sourcePixels), from one look-up under the lock the caller holds; false with
+// last error 2 when either is missing or of the wrong kind.
+struct DrawBuffers {
+  TCustomBuffer* target = nullptr;
+  TCustomBuffer* source = nullptr;
+};
+
+inline bool drawBuffersOrFail(uint32_t target, uint32_t source, bool sourcePixels, DrawBuffers& out) {
+  ObjectPair found = lookUpPairHeld(target, source);
+  out.target = asBuffer(found.first);
+  out.source = asBuffer(found.second);
+  if (out.target && out.target->hasPixels() && out.source && (!sourcePixels || out.source->hasPixels()))
+    return true;
+  setLastError(kErrorHandle);
+  return false;
+}
+
 // A null name is the empty name.
 inline std::string_view nameOf(const char* name) { return name ? std::string_view(name) : std::string_view(); }
 

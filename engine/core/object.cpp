@@ -47,6 +47,12 @@ TvskObject* lookUp(uint32_t handle) {
   return slot();
 }
 
+ObjectPair lookUpPairHeld(uint32_t first, uint32_t second) {
+  const std::vector<TvskObject*>& slots = table().slots;
+  size_t n = slots.size();
+  return {first < n ? slots[first] : nullptr, second < n ? slots[second] : nullptr};
+}
+
 void releaseHandle(uint32_t handle) {
   ObjectTable& t = table();
   std::lock_guard guard(t.lock);

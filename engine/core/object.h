@@ -107,6 +107,15 @@ TvskObject* lookUp(uint32_t handle);
 void releaseHandle(uint32_t handle);
 TableLock& objectTableLock();
 
+// Both objects of a pair of handles in one look-up, for a caller that already holds
+// objectTableLock() (the drawing exports): no second lock and no per-handle lock check.
+struct ObjectPair {
+  TvskObject* first = nullptr;
+  TvskObject* second = nullptr;
+};
+ObjectPair lookUpPairHeld(uint32_t first, uint32_t second);
+inline TvskObject* lookUpHeld(uint32_t handle) { return lookUpPairHeld(handle, 0).first; }
+
 template <class T>
 T* lookUpAs(uint32_t handle) {
   return dynamic_cast<T*>(lookUp(handle));

@@ -1,5 +1,6 @@
 // Scalar reference kernels and the run-time choice of the SIMD variant.
 #include "core/pixel_kernels.h"
+#include "core/pixel_rect_loops.h"
 
 #include <atomic>
 #include <cstring>
@@ -47,6 +48,14 @@ void copySpan(uint32_t* dst, const uint32_t* src, int n) {
     if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * 4);
 }
 
+void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blendSpan>(dst, src, w, h); }
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
+    paintRect<maskSpan>(dst, src, w, h, colour);
+}
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan>(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque>(dst, w, h, colour); }
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanBlend>(dst, w, h, colour); }
+
 }  // namespace scalar
 
 bool cpuHasAvx2() {
@@ -59,6 +68,9 @@ namespace {
 using BlendFn = void (*)(uint32_t*, const uint32_t*, int);
 using MaskFn = void (*)(uint32_t*, const uint32_t*, int, uint32_t);
 using FillFn = void (*)(uint32_t*, int, uint32_t);
+using SourceRectFn = void (*)(const Rect&, const Rect&, int, int);
+using PaintRectFn = void (*)(const Rect&, const Rect&, int, int, uint32_t);
+using FillRectFn = void (*)(const Rect&, int, int, uint32_t);
 
 struct Variant {
     const char* name;
@@ -66,13 +78,18 @@ struct Variant {
     MaskFn mask;
     FillFn fillOpaque;
     FillFn fillBlend;
+    SourceRectFn blendRect;
+    PaintRectFn maskRect;
+    SourceRectFn copyRect;
+    FillRectFn fillRectOpaque;
+    FillRectFn fillRectBlend;
 };
 
 const Variant& pickVariant() {
     static const Variant kAvx2{"avx2", avx2::blendSpan, avx2::maskSpan, avx2::fillSpanOpaque,
-                               avx2::fillSpanBlend};
+                               avx2::fillSpanBlend, avx2::blendRect, avx2::maskRect, avx2::copyRect, avx2::fillRectOpaque, avx2::fillRectBlend};
     static const Variant kSse2{"sse2", sse2::blendSpan, sse2::maskSpan, sse2::fillSpanOpaque,
-                               sse2::fillSpanBlend};
+                               sse2::fillSpanBlend, sse2::blendRect, sse2::maskRect, sse2::copyRect, sse2::fillRectOpaque, sse2::fillRectBlend};
     return cpuHasAvx2() ? kAvx2 : kSse2;
 }
 
@@ -97,6 +114,13 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
 }
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) { variant().fillOpaque(dst, n, colour); }
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) { variant().fillBlend(dst, n, colour); }
+void blendRect(const Rect& dst, const Rect& src, int w, int h) { variant().blendRect(dst, src, w, h); }
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
+    variant().maskRect(dst, src, w, h, colour);
+}
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { variant().copyRect(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { variant().fillRectOpaque(dst, w, h, colour); }
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { variant().fillRectBlend(dst, w, h, colour); }
 const char* activeVariant() { return variant().name; }
 
 }  // namespace vsk::px

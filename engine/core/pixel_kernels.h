@@ -41,6 +41,33 @@ inline void prefetchSpan(const uint32_t* p, int n) {
     __builtin_prefetch(last, 1);
 }
 
+// Rows of a picture: one block of rows `stride` pixels apart, or one pointer a row.
+struct Rows {
+    uint32_t* block = nullptr;
+    size_t stride = 0;
+    uint32_t* const* rows = nullptr;
+    uint32_t* at(int y) const { return rows ? rows[y] : block + static_cast<size_t>(y) * stride; }
+};
+
+// w x h pixels from column x, row y of some rows; w and h positive, the rectangle inside them.
+struct Rect {
+    Rows rows;
+    int x = 0, y = 0;
+    uint32_t* row(int i) const { return rows.at(y + i) + x; }
+    // A block whose rows follow each other with no gap: one span of w * h pixels.
+    bool wholeRows(int w) const { return rows.rows == nullptr && x == 0 && static_cast<size_t>(w) == rows.stride; }
+};
+
+// Whole-rectangle forms of the span kernels: the row loop (with prefetching of the target rows
+// ahead) inside the kernel, so a draw makes one call into the variant the CPU allows. dst and
+// src are w x h rectangles; each row gives exactly what the span kernel gives it. A fill that
+// covers whole rows of a block stores them as one span.
+void blendRect(const Rect& dst, const Rect& src, int w, int h);
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour);
+void copyRect(const Rect& dst, const Rect& src, int w, int h);
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour);
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour);
+
 // Name of the variant the entry points use ("avx2" or "sse2").
 const char* activeVariant();
 
@@ -51,6 +78,11 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
 void copySpan(uint32_t* dst, const uint32_t* src, int n);
+void blendRect(const Rect& dst, const Rect& src, int w, int h);
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour);
+void copyRect(const Rect& dst, const Rect& src, int w, int h);
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour);
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour);
 }  // namespace scalar
 
 // The variants themselves, for tests and benchmarks. avx2:: may only be called when
@@ -61,6 +93,11 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
 void copySpan(uint32_t* dst, const uint32_t* src, int n);
+void blendRect(const Rect& dst, const Rect& src, int w, int h);
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour);
+void copyRect(const Rect& dst, const Rect& src, int w, int h);
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour);
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour);
 }  // namespace sse2
 
 namespace avx2 {
@@ -69,6 +106,11 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour);
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour);
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour);
 void copySpan(uint32_t* dst, const uint32_t* src, int n);
+void blendRect(const Rect& dst, const Rect& src, int w, int h);
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour);
+void copyRect(const Rect& dst, const Rect& src, int w, int h);
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour);
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour);
 }  // namespace avx2
 
 bool cpuHasAvx2();

@@ -3,9 +3,12 @@
 // lane, so the result is exactly that of the scalar rule.
 #include <immintrin.h>
 
+#include <cstdint>
+#include <algorithm>
 #include <cstring>
 
 #include "core/pixel_kernels.h"
+#include "core/pixel_rect_loops.h"
 
 namespace vsk::px::avx2 {
 
@@ -95,49 +98,87 @@ void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
     tail(dst + i, src + i, n - i, [paint](uint32_t* d, const uint32_t* s) { drawStep(d, paint, load(s)); });
 }
 
+// Stores a whole cache line at a time on line boundaries; the ragged ends are covered by
+// unaligned stores that overlap the aligned ones (the same colour written twice).
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    int i = 0;
-    for (; i + 32 <= n; i += 32) {
-        store(dst + i, c);
-        store(dst + i + 8, c);
-        store(dst + i + 16, c);
-        store(dst + i + 24, c);
+    if (n < 16) {
+        if (n >= 8) {
+            store(dst, c);
+            store(dst + n - 8, c);
+        } else if (n >= 4) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst), _mm256_castsi256_si128(c));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + n - 4), _mm256_castsi256_si128(c));
+        } else {
+            for (int i = 0; i < n; ++i) dst[i] = colour;
+        }
+        return;
     }
-    for (; i + 8 <= n; i += 8) store(dst + i, c);
-    if (i + 4 <= n) {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm256_castsi256_si128(c));
-        i += 4;
+    uint32_t* const end = dst + n;
+    store(dst, c);  // the first 64 bytes reach the first line boundary past dst
+    store(dst + 8, c);
+    auto* line = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(dst) + 64) & ~uintptr_t{63});
+    auto* lastLine = reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(end) & ~uintptr_t{63});
+    for (; line < lastLine; line += 16) {
+        _mm256_store_si256(reinterpret_cast<__m256i*>(line), c);
+        _mm256_store_si256(reinterpret_cast<__m256i*>(line + 8), c);
     }
-    for (; i < n; ++i) dst[i] = colour;
+    store(end - 16, c);
+    store(end - 8, c);
 }
 
+namespace {
+// Lanes 0 .. k - 1 set.
+inline __m256i firstLanes(int k) {
+    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
+}
+}  // namespace
+
+// Aligned 32-byte steps (never across a cache line); the pixels before the first boundary and
+// after the last go through masked loads and stores, which touch nothing outside the span.
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) {
+    if (n <= 0) return;
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i alpha8 = _mm256_set1_epi8(static_cast<char>(colour >> 24));
     const __m256i inv = _mm256_xor_si256(alpha8, _mm256_set1_epi8(static_cast<char>(0xFF)));
     const __m256i wLo = _mm256_unpacklo_epi8(alpha8, inv);
     const __m256i wHi = _mm256_unpackhi_epi8(alpha8, inv);
     const __m256i p = _mm256_xor_si256(_mm256_set1_epi32(static_cast<int>(colour)), flip);
-    auto step = [&](uint32_t* at) {
-        __m256i d = load(at);
+    auto step = [&](__m256i d) {
         __m256i q = _mm256_xor_si256(d, flip);
         __m256i lo = blendPairs(wLo, _mm256_unpacklo_epi8(p, q));
         __m256i hi = blendPairs(wHi, _mm256_unpackhi_epi8(p, q));
-        store(at, _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, alphaMask()));
+        return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, alphaMask());
+    };
+    auto masked = [&](uint32_t* at, int k) {
+        __m256i m = firstLanes(k);
+        auto* v = reinterpret_cast<int*>(at);
+        _mm256_maskstore_epi32(v, m, step(_mm256_maskload_epi32(v, m)));
     };
     int i = 0;
-    for (; i + 8 <= n; i += 8) step(dst + i);
-    if (i < n) {
-        alignas(32) uint32_t d[8] = {};
-        std::memcpy(d, dst + i, static_cast<size_t>(n - i) * 4);
-        step(d);
-        std::memcpy(dst + i, d, static_cast<size_t>(n - i) * 4);
+    int misaligned = static_cast<int>((reinterpret_cast<uintptr_t>(dst) & 31) / 4);
+    if (misaligned) {
+        i = std::min(8 - misaligned, n);
+        masked(dst, i);
     }
+    for (; i + 8 <= n; i += 8) {
+        auto* at = reinterpret_cast<__m256i*>(dst + i);
+        _mm256_store_si256(at, step(_mm256_load_si256(at)));
+    }
+    if (i < n) masked(dst + i, n - i);
 }
 
 void copySpan(uint32_t* dst, const uint32_t* src, int n) {
     if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * 4);
 }
+
+
+void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blendSpan>(dst, src, w, h); }
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
+    paintRect<maskSpan>(dst, src, w, h, colour);
+}
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan>(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque>(dst, w, h, colour); }
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanBlend>(dst, w, h, colour); }
 
 }  // namespace vsk::px::avx2

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "core/pixel_kernels.h"
+#include "core/pixel_rect_loops.h"
 
 namespace vsk::px::sse2 {
 
@@ -116,5 +117,13 @@ void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) {
 void copySpan(uint32_t* dst, const uint32_t* src, int n) {
     if (n > 0) std::memmove(dst, src, static_cast<size_t>(n) * 4);
 }
+
+void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blendSpan>(dst, src, w, h); }
+void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
+    paintRect<maskSpan>(dst, src, w, h, colour);
+}
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan>(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque>(dst, w, h, colour); }
+void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanBlend>(dst, w, h, colour); }
 
 }  // namespace vsk::px::sse2

@@ -124,7 +124,7 @@ protected:
 TEST_P(KernelVsScalar, MatchesReferenceAtEveryLengthAndAlignment) {
     const Variant& v = GetParam();
     for (int n = 0; n <= 70; ++n) {
-        for (int offset = 0; offset < 8; ++offset) {
+        for (int offset = 0; offset < 16; ++offset) {
             SCOPED_TRACE(testing::Message() << v.name << " n=" << n << " offset=" << offset);
             bool runs = (n + offset) % 2 == 0;
             std::vector<uint32_t> src = randomRow(n, runs);
@@ -195,6 +195,114 @@ TEST_P(KernelVsScalar, NegativeLengthWritesNothing) {
     v.copy(dst.data(), src.data(), -1);
     EXPECT_EQ(dst, std::vector<uint32_t>(8, kGuardPixel));
 }
+
+// The whole-rectangle kernels against the scalar span kernel row by row, on random rectangles of
+// a block picture and of a picture with one allocation a row, including fills of whole rows
+// (one span) and rectangles at every start alignment; nothing outside the rectangle changes.
+struct RectVariant {
+    const char* name;
+    bool (*available)();
+    decltype(&px::blendRect) blend;
+    decltype(&px::maskRect) mask;
+    decltype(&px::copyRect) copy;
+    decltype(&px::fillRectOpaque) fillOpaque;
+    decltype(&px::fillRectBlend) fillBlend;
+};
+
+void PrintTo(const RectVariant& v, std::ostream* os) { *os << v.name; }
+
+const RectVariant kRectVariants[] = {
+    {"dispatched", always, px::blendRect, px::maskRect, px::copyRect, px::fillRectOpaque, px::fillRectBlend},
+    {"scalar", always, px::scalar::blendRect, px::scalar::maskRect, px::scalar::copyRect, px::scalar::fillRectOpaque,
+     px::scalar::fillRectBlend},
+    {"sse2", always, px::sse2::blendRect, px::sse2::maskRect, px::sse2::copyRect, px::sse2::fillRectOpaque,
+     px::sse2::fillRectBlend},
+    {"avx2", px::cpuHasAvx2, px::avx2::blendRect, px::avx2::maskRect, px::avx2::copyRect, px::avx2::fillRectOpaque,
+     px::avx2::fillRectBlend},
+};
+
+// A picture of w x h pixels kept either as one block or one allocation a row.
+struct Picture {
+    int w, h;
+    std::vector<uint32_t> block;
+    std::vector<std::vector<uint32_t>> rowStore;
+    std::vector<uint32_t*> rowPointers;
+
+    Picture(int width, int height, bool asRows, std::mt19937& rng) : w(width), h(height) {
+        if (asRows) {
+            for (int y = 0; y < h; ++y) {
+                rowStore.emplace_back(w);
+                for (uint32_t& p : rowStore.back()) p = rng();
+            }
+            for (auto& r : rowStore) rowPointers.push_back(r.data());
+        } else {
+            block.resize(size_t(w) * h);
+            for (uint32_t& p : block) p = rng();
+        }
+    }
+    px::Rows rows() { return rowPointers.empty() ? px::Rows{block.data(), size_t(w), nullptr} : px::Rows{nullptr, 0, rowPointers.data()}; }
+    std::vector<uint32_t> all() const {
+        if (rowStore.empty()) return block;
+        std::vector<uint32_t> out;
+        for (const auto& r : rowStore) out.insert(out.end(), r.begin(), r.end());
+        return out;
+    }
+};
+
+class RectVsScalar : public ::testing::TestWithParam<RectVariant> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << "CPU lacks " << GetParam().name;
+    }
+};
+
+TEST_P(RectVsScalar, MatchesTheSpanReferenceOnRandomRectangles) {
+    const RectVariant& v = GetParam();
+    std::mt19937 rng(77);
+    for (int round = 0; round < 400; ++round) {
+        bool asRows = round % 2 == 1;
+        int tw = 1 + int(rng() % 90), th = 1 + int(rng() % 12);
+        int w = 1 + int(rng() % tw), h = 1 + int(rng() % th);
+        int x = int(rng() % (tw - w + 1)), y = int(rng() % (th - h + 1));
+        if (round % 8 == 0) x = 0, w = tw;  // whole rows of the target
+        int sw = w + int(rng() % 9), sh = h + int(rng() % 3);
+        int sx = int(rng() % (sw - w + 1)), sy = int(rng() % (sh - h + 1));
+        SCOPED_TRACE(testing::Message() << v.name << " round " << round << " target " << tw << "x" << th << " rect "
+                                        << x << "," << y << " " << w << "x" << h);
+        Picture source(sw, sh, round % 3 == 0, rng);
+        for (int yy = 0; yy < sh; ++yy)  // alphas in runs and the special values too
+            for (int xx = 0; xx < sw; ++xx) {
+                uint32_t& p = source.rows().at(yy)[xx];
+                uint32_t pick = rng() % 4;
+                p = (p & 0xFFFFFF) | (pick == 0 ? 0u : pick == 1 ? 0xFF000000u : p & 0xFF000000u);
+            }
+        uint32_t colour = rng(), partial = (1 + rng() % 254) << 24 | (rng() & 0xFFFFFF);
+        const px::Rect src{source.rows(), sx, sy};
+
+        auto check = [&](const char* what, auto rectOp, auto spanOp) {
+            std::mt19937 fill(round);
+            Picture got(tw, th, asRows, fill);
+            fill.seed(round);
+            Picture want(tw, th, asRows, fill);
+            rectOp(px::Rect{got.rows(), x, y});
+            for (int i = 0; i < h; ++i) spanOp(want.rows().at(y + i) + x, src.row(i));
+            EXPECT_EQ(got.all(), want.all()) << what;
+        };
+        check("blend", [&](const px::Rect& d) { v.blend(d, src, w, h); },
+              [&](uint32_t* d, const uint32_t* s) { px::scalar::blendSpan(d, s, w); });
+        check("mask", [&](const px::Rect& d) { v.mask(d, src, w, h, colour); },
+              [&](uint32_t* d, const uint32_t* s) { px::scalar::maskSpan(d, s, w, colour); });
+        check("copy", [&](const px::Rect& d) { v.copy(d, src, w, h); },
+              [&](uint32_t* d, const uint32_t* s) { px::scalar::copySpan(d, s, w); });
+        check("fill opaque", [&](const px::Rect& d) { v.fillOpaque(d, w, h, colour | 0xFF000000u); },
+              [&](uint32_t* d, const uint32_t*) { px::scalar::fillSpanOpaque(d, w, colour | 0xFF000000u); });
+        check("fill blend", [&](const px::Rect& d) { v.fillBlend(d, w, h, partial); },
+              [&](uint32_t* d, const uint32_t*) { px::scalar::fillSpanBlend(d, w, partial); });
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Variants, RectVsScalar, ::testing::ValuesIn(kRectVariants),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Variants, KernelVsScalar, ::testing::ValuesIn(kVariants),
                          [](const auto& info) { return std::string(info.param.name); });
