@@ -1,15 +1,19 @@
 // Drawing speed of vsk's pixel kernels next to SDL2's software blitter, pixman and memcpy, all in
 // one run so the ratios compare like with like. Names are op/scene/implementation:
 //   op     blend, mask, fast, fill_opaque, fill_blend, copy
-//   scene  sprite32 (a 32 x 32 sprite at 256 positions on 1024 x 768), src256, src1024x768
+//   scene  sprite32 (a 32 x 32 sprite at 256 positions on 1024 x 768), src256, src1024x768,
+//          spread32 (a 32 x 32 sprite at 4096 positions over the whole target: 16 MB of target
+//          traffic an iteration, so nothing stays warm in L2 from one draw of a place to the next)
 //   impl   vsk (the library's exports on its own buffers), kernel (the span kernels under them,
 //          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
-//          sdl_*, pixman_*, memcpy; fast/*/*_keyed draw the two-class picture that SDL's
+//          sdl_*, pixman_*, memcpy, and floor (blend/mask only: a plain read of the source plus
+//          a read and write of the target, the least memory traffic a blend can make); fast/*/*_keyed draw the two-class picture that SDL's
 //          colour-key blit draws (translucent pixels made opaque), the same work as that blit
 // call/<op>1x1/vsk: what one export costs besides its pixels (256 calls an iteration, all in L1).
 // Run bench/draw_ratios.py <build>/bin/bench_draw for the table of ratios; by hand:
 //   bench_draw --benchmark_min_time=0.05 --benchmark_filter=blend/src256
 #include <SDL.h>
+#include <emmintrin.h>
 #include <benchmark/benchmark.h>
 #include <pixman.h>
 
@@ -66,7 +70,11 @@ std::vector<Scene> makeScenes() {
     std::mt19937 rng(7);
     for (int i = 0; i < 256; ++i)
         sprites.positions.push_back({static_cast<int>(rng() % (kTargetW - 32)), static_cast<int>(rng() % (kTargetH - 32))});
-    return {sprites, Scene{"src256", 256, 256, {{300, 200}}}, Scene{"src1024x768", kTargetW, kTargetH, {{0, 0}}}};
+    Scene spread{"spread32", 32, 32, {}};
+    for (int i = 0; i < 4096; ++i)
+        spread.positions.push_back({static_cast<int>(rng() % (kTargetW - 32)), static_cast<int>(rng() % (kTargetH - 32))});
+    return {sprites, Scene{"src256", 256, 256, {{300, 200}}}, Scene{"src1024x768", kTargetW, kTargetH, {{0, 0}}},
+            spread};
 }
 
 uint32_t premultiply(uint32_t p) {
@@ -194,6 +202,21 @@ Draw sdlBlit(SDL_Surface* Source::*which) {
     };
 }
 
+// The bandwidth floor of a blend: every source and target byte read, every target byte written,
+// nothing computed. The source is folded in through a mask the compiler cannot see is zero.
+volatile uint32_t gFloorMask = 0;
+
+void floorRow(uint32_t* dst, const uint32_t* src, int n) {
+    const __m128i mask = _mm_set1_epi32(static_cast<int>(gFloorMask));
+    int i = 0;
+    for (; i + 4 <= n; i += 4) {
+        __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_or_si128(d, _mm_and_si128(s, mask)));
+    }
+    for (; i < n; ++i) dst[i] |= src[i] & gFloorMask;
+}
+
 void registerOne(const std::string& name, std::vector<Source>& sources, size_t scene, Draw draw) {
     benchmark::RegisterBenchmark(name.c_str(), [&sources, scene, draw](benchmark::State& state) {
         const Source& src = sources[scene];
@@ -228,6 +251,7 @@ void registerAll(std::vector<Source>& sources) {
         {"blend", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskRows, p.x, p.y); }},
         {"blend", "kernel", rows([](uint32_t* d, const Source& s, int y) { px::blendSpan(d, s.row(y), s.scene.w); })},
         {"blend", "scalar", rows([](uint32_t* d, const Source& s, int y) { px::scalar::blendSpan(d, s.row(y), s.scene.w); })},
+        {"blend", "floor", rows([](uint32_t* d, const Source& s, int y) { floorRow(d, s.row(y), s.scene.w); })},
         {"blend", "sdl_blend", sdlBlit(&Source::sdlBlend)},
         {"blend", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
         {"blend", "pixman_over",
@@ -244,6 +268,7 @@ void registerAll(std::vector<Source>& sources) {
          rows([](uint32_t* d, const Source& s, int y) { px::maskSpan(d, s.row(y), s.scene.w, kPaint); })},
         {"mask", "scalar",
          rows([](uint32_t* d, const Source& s, int y) { px::scalar::maskSpan(d, s.row(y), s.scene.w, kPaint); })},
+        {"mask", "floor", rows([](uint32_t* d, const Source& s, int y) { floorRow(d, s.row(y), s.scene.w); })},
         {"mask", "pixman_over_a8",
          [](const Source& s, Target& t, SDL_Point p) {
              pixman_image_composite32(PIXMAN_OP_OVER, solidPaint, s.pixmanMask, t.pixman, 0, 0, 0, 0, p.x, p.y,

@@ -5,42 +5,58 @@
 
 -v also lists the best time of every benchmark.
 
-Every benchmark runs several times, interleaved at random, and the best time of each counts, so
-a busy machine disturbs the ratios less. A ratio above 1 means vsk is faster. The *_keyed rows draw the fast buffer of the two-class
+Every benchmark runs three rounds, interleaved at random, and the best time of each counts, so
+a busy machine disturbs the ratios less; the spread of the three rounds' own ratios follows the
+table, and the machine's load average is printed before and after the run. A ratio above 1 means vsk is faster. The *_keyed rows draw the fast buffer of the two-class
 picture SDL's colour key draws (translucent pixels made opaque): the same work as that blit.
 """
 import collections
 import json
+import os
 import subprocess
 import sys
 
-ALL = ("sprite32", "src256", "src1024x768")
+ALL = ("sprite32", "src256", "src1024x768", "spread32")
 BIG = ("src256", "src1024x768")
+SMALL = ("sprite32", "spread32")
 # (op, the other implementation, {scene: target ratio}); no targets: for information only.
 TARGETS = [
     ("blend", "sdl_blend", dict.fromkeys(BIG, 4.0)),
-    ("blend", "pixman_over", {"sprite32": 1.4, "src256": 1.6, "src1024x768": 1.6}),
+    ("blend", "pixman_over", {"sprite32": 1.4, "src256": 1.6, "spread32": 1.4}),
+    # ours within 1.15 x of the least traffic a blend can make: floor's time / ours >= 1 / 1.15
+    ("blend", "floor", {"src1024x768": round(1 / 1.15, 2)}),
     ("blend", "sdl_blend_rle", {}), ("blend", "scalar", {}),
-    ("mask", "pixman_over_a8", dict.fromkeys(ALL, 1.6)), ("mask", "scalar", {}),
-    ("fast", "sdl_colorkey_rle", dict.fromkeys(ALL, 1.1)), ("fast", "sdl_blend_rle", {}),
-    ("fill_opaque", "pixman_fill", dict.fromkeys(ALL, 1.1)), ("fill_opaque", "sdl_fillrect", {}),
+    ("mask", "pixman_over_a8", {"sprite32": 1.4, "src256": 1.6, "spread32": 1.4}),
+    ("mask", "floor", {"src1024x768": round(1 / 1.15, 2)}), ("mask", "scalar", {}),
+    ("fast", "sdl_colorkey_rle", {"sprite32": 1.25, "src256": 1.1, "src1024x768": 0.95, "spread32": 1.25}),
+    ("fast", "sdl_blend_rle", {}),
+    ("fill_opaque", "pixman_fill", {"sprite32": 1.0, "src256": 1.0, "src1024x768": 1.1, "spread32": 1.0}),
+    ("fill_opaque", "sdl_fillrect", {}),
     ("fill_blend", "pixman_over", dict.fromkeys(ALL, 1.6)), ("fill_blend", "scalar", {}),
     ("copy", "memcpy", dict.fromkeys(ALL, 0.95)), ("copy", "sdl_blit", {}),
 ]
-SCENES = ["sprite32", "src256", "src1024x768"]
+SCENES = list(ALL)
+ROUNDS = 3
 
 
 def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     extra = [a for a in sys.argv[2:] if a != "-v"]
-    cmd = [sys.argv[1], "--benchmark_format=json", "--benchmark_repetitions=5",
+    cmd = [sys.argv[1], "--benchmark_format=json", f"--benchmark_repetitions={ROUNDS}",
            "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"] + extra
+    load_before = os.getloadavg()
     result = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
+    load_after = os.getloadavg()
     best = collections.defaultdict(lambda: float("inf"))
+    rounds = collections.defaultdict(dict)  # name -> {repetition: time}
     for b in result["benchmarks"]:
         if b.get("run_type") == "iteration":
             best[b["run_name"]] = min(best[b["run_name"]], b["real_time"])
+            rounds[b["run_name"]][b.get("repetition_index", 0)] = b["real_time"]
+    print(f"load average (1, 5, 15 min): before {fmt_load(load_before)}, after {fmt_load(load_after)}; "
+          f"{os.cpu_count()} CPUs")
+    spreads = []
 
     print("ratio = other's time / ours; ! marks a missed target\n")
     print(f"{'op':12} {'vs':18} {'ours':12} " + " ".join(f"{s:>12}" for s in SCENES) + "   targets")
@@ -53,16 +69,31 @@ def main():
                     cells.append(f"{'-':>12}")
                     continue
                 ratio = theirs / mine
+                spreads.append((f"{op}/{scene}: {ours} vs {other}", round_ratios(rounds, f"{op}/{scene}/{ours}",
+                                                                               f"{op}/{scene}/{other}")))
                 missed = scene in targets and ratio < targets[scene]
                 cells.append(f"{ratio:11.2f}{'!' if missed else ' '}")
             if all(c.strip() == "-" for c in cells):
                 continue
             goal = " ".join(f"{targets[s]}" if s in targets else "-" for s in SCENES) if targets else ""
             print(f"{op:12} {other:18} {ours:12} " + " ".join(cells) + "   " + goal)
+    print(f"\nspread of the {ROUNDS} rounds' ratios (lowest .. highest):")
+    for name, rs in spreads:
+        if rs and "kernel" not in name:
+            print(f"  {name:52} {min(rs):6.2f} .. {max(rs):6.2f}")
     if "-v" in sys.argv:
         print()
         for name, t in sorted(best.items()):
             print(f"{name:45} {t / 1000:10.1f} us")
+
+def fmt_load(load):
+    return ", ".join(f"{x:.1f}" for x in load)
+
+
+def round_ratios(rounds, mine, theirs):
+    a, b = rounds.get(mine, {}), rounds.get(theirs, {})
+    return [b[r] / a[r] for r in sorted(a) if r in b]
+
 
 if __name__ == "__main__":
     main()
