@@ -186,28 +186,65 @@ uint32_t* tRowsBuffer::GetLine(uint16_t line) { return line < frows.size() ? fro
 tfastBuffer::~tfastBuffer() { tfastBuffer::ClearBuffer(); }
 
 bool tfastBuffer::ClearBuffer() {
-  frows.clear();
+  fCode.clear();
+  fRowStart.clear();
+  fReach = 0;
   return true;
 }
 
 bool tfastBuffer::CreateFromBuffer(TCustomBuffer* source) {
   if (!source || !source->hasPixels())
     return false;
-  ClearBuffer();
-  fWidth = source->fWidth;
-  fHeight = source->fHeight;
+  std::vector<std::vector<uint8_t>> rows;
   try {
-    frows.resize(fHeight);
-    for (uint16_t y = 0; y < fHeight; ++y) {
+    rows.resize(source->fHeight);
+    for (uint16_t y = 0; y < source->fHeight; ++y) {
       const uint32_t* line = source->GetLine(y);
-      if (line && fWidth)
-        frows[y] = fast::encodeRow(line, fWidth);
+      if (line && source->fWidth)
+        rows[y] = fast::encodeRow(line, source->fWidth);
     }
   } catch (const std::bad_alloc&) {
     ClearBuffer();
     return false;
   }
+  return CreateFromCode(source->fWidth, rows);
+}
+
+bool tfastBuffer::CreateFromCode(uint16_t width, const std::vector<std::vector<uint8_t>>& rows) {
+  ClearBuffer();
+  if (rows.size() > 0xFFFF)
+    return false;
+  size_t total = 0;
+  long reach = 0;
+  for (const auto& row : rows) {
+    long r = fast::checkedReach(row.data(), row.size(), width);
+    if (r < 0)
+      return false;
+    reach = std::max(reach, r);
+    total += row.size();
+  }
+  try {
+    fCode.reserve(total);
+    fRowStart.reserve(rows.size() + 1);
+    fRowStart.push_back(0);
+    for (const auto& row : rows) {
+      fCode.insert(fCode.end(), row.begin(), row.end());
+      fRowStart.push_back(fCode.size());
+    }
+  } catch (const std::bad_alloc&) {
+    ClearBuffer();
+    return false;
+  }
+  fReach = reach;
+  fWidth = width;
+  fHeight = uint16_t(rows.size());
   return true;
+}
+
+std::vector<uint8_t> tfastBuffer::codeOfRow(int y) const {
+  if (y < 0 || size_t(y) + 1 >= fRowStart.size())
+    return {};
+  return {fCode.begin() + long(fRowStart[y]), fCode.begin() + long(fRowStart[y + 1])};
 }
 
 // Honours the clipped rectangle: source rows sy.. go to target rows y.., and source column sx + i
@@ -216,16 +253,25 @@ bool tfastBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx
   if (!target->hasPixels())
     return false;
   // Only rows inside both buffers are drawn.
-  int first = std::max({0, -sy, -y}), last = std::min(h, int(frows.size()) - sy);
+  int coded = fRowStart.empty() ? 0 : int(fRowStart.size()) - 1;
+  int first = std::max({0, -sy, -y}), last = std::min(h, coded - sy);
   last = std::min(last, int(target->fHeight) - y);
+  if (first >= last)
+    return true;
   PixelRows lines = pixelRows(target);
-  constexpr int kBatch = 64; // rows handed to the decoder at a time
+  const uint8_t* code = fCode.data();
+  if (sx == 0 && w == fWidth && x >= 0 && x + fReach <= target->fWidth) {
+    // Whole rows, padding and all, inside the target: no run needs a check.
+    fast::drawInside(code, &fRowStart[size_t(sy + first)], last - first, px::Rect{lines, x, y + first}, w);
+    return true;
+  }
+  constexpr int kBatch = 64; // rows handed to the clipping decoder at a time
   fast::RowJob jobs[kBatch];
   for (int i = first; i < last; i += kBatch) {
     int n = std::min(kBatch, last - i);
     for (int k = 0; k < n; ++k) {
-      const auto& code = frows[sy + i + k];
-      jobs[k] = {code.data(), code.size(), lines.at(y + i + k) + x};
+      size_t row = size_t(sy + i + k);
+      jobs[k] = {code + fRowStart[row], fRowStart[row + 1] - fRowStart[row], lines.at(y + i + k) + x};
     }
     fast::drawRows(jobs, n, -sx, w);
   }

@@ -105,7 +105,9 @@ public:
   std::vector<uint32_t*> frows;
 };
 
-// A read-only run-length coded copy of another buffer, for quick sprite drawing.
+// A read-only run-length coded copy of another buffer, for quick sprite drawing. The rows'
+// codes lie one after another in one block, each checked when the buffer is made, so a draw
+// wholly inside its target decodes them without a check a run.
 class tfastBuffer final : public TCustomBuffer {
 public:
   tfastBuffer() : TCustomBuffer(kTypeFastBuffer) {}
@@ -117,8 +119,17 @@ public:
 
   // Codes every row of source (a buffer with pixels); false if it has none.
   bool CreateFromBuffer(TCustomBuffer* source);
+  // Takes rows already coded, one a row of a picture width pixels wide; false, leaving the
+  // buffer empty, when any row is damaged (see fast::checkedReach) or there are more than 65535.
+  bool CreateFromCode(uint16_t width, const std::vector<std::vector<uint8_t>>& rows);
 
-  std::vector<std::vector<uint8_t>> frows;
+  // A copy of row y's code; empty past the last row.
+  std::vector<uint8_t> codeOfRow(int y) const;
+
+private:
+  std::vector<uint8_t> fCode;     // every row's code, top to bottom
+  std::vector<size_t> fRowStart;  // row y is fCode[fRowStart[y] .. fRowStart[y + 1])
+  long fReach = 0;                // the furthest any row's draw reaches from its left edge
 };
 
 // The three classes above are the only ones answering the buffer type codes, so a handle's type

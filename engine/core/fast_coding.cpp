@@ -133,10 +133,12 @@ struct Sse2Runs {
 
 using DrawRowFn = void (*)(const uint8_t*, size_t, uint32_t*, int, int);
 using DrawRowsFn = void (*)(const RowJob*, int, int, int);
+using DrawInsideFn = void (*)(const uint8_t*, const size_t*, int, const px::Rect&, int);
 
 // Chosen on first use like the pixel kernels; relaxed atomics keep concurrent first calls race-free.
 std::atomic<DrawRowFn> gDrawRow{nullptr};
 std::atomic<DrawRowsFn> gDrawRows{nullptr};
+std::atomic<DrawInsideFn> gDrawInside{nullptr};
 
 }  // namespace
 
@@ -185,6 +187,9 @@ void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstW
     decodeRow<Sse2Runs>(code, size, dstRow, x, dstWidth);
 }
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Sse2Runs>(jobs, count, x, dstWidth); }
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
+    decodeRowsInside<Sse2Runs>(code, rowStart, count, dst, width);
+}
 }  // namespace sse2
 
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth) {
@@ -203,6 +208,31 @@ void drawRows(const RowJob* jobs, int count, int x, int dstWidth) {
         gDrawRows.store(fn, std::memory_order_relaxed);
     }
     fn(jobs, count, x, dstWidth);
+}
+
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
+    DrawInsideFn fn = gDrawInside.load(std::memory_order_relaxed);
+    if (__builtin_expect(fn == nullptr, 0)) {
+        fn = px::cpuHasAvx2() ? avx2::drawInside : sse2::drawInside;
+        gDrawInside.store(fn, std::memory_order_relaxed);
+    }
+    fn(code, rowStart, count, dst, width);
+}
+
+long checkedReach(const uint8_t* code, size_t size, int width) {
+    if (code == nullptr) return size == 0 && width == 0 ? 0 : -1;
+    long pos = 0, reach = 0;
+    size_t at = 0;
+    Run run;
+    while (at < size) {
+        if (!readRun(code, size, at, run) || run.count == 0) return -1;
+        long stored = storedCount(run.kind, run.count);
+        for (long i = run.count; i < stored; ++i)
+            if (loadStored(run.pixels + 4 * i) != 0) return -1;
+        if (run.kind >= kCopyShort) reach = std::max(reach, pos + stored);
+        pos += run.count;
+    }
+    return pos == width ? reach : -1;
 }
 
 long codedWidth(const uint8_t* code, size_t size) {

@@ -28,6 +28,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/pixel_kernels.h"
+
 namespace vsk::fast {
 
 enum RunKind : uint8_t {
@@ -62,14 +64,28 @@ struct RowJob {
 // the same pixels, for less per row.
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
 
-// The builds of drawRow / drawRows, for tests and benchmarks; avx2:: only when px::cpuHasAvx2().
+// Checks a coded row as a fast buffer keeps it: well formed, no run of 0 pixels, mixed runs
+// padded with transparent pixels, exactly width pixels in all. Returns how far from the row's
+// left edge a draw of it reaches (the padding of its last mixed run included), or -1 when the
+// row fails.
+long checkedReach(const uint8_t* code, size_t size, int width);
+
+// Draws count checked rows (each passed checkedReach) where every row's reach from dst.x lies
+// inside the target: row i is code[rowStart[i] .. rowStart[i + 1]) drawn at dst.row(i), width
+// the picture's width (for prefetching). No run is checked or clipped: the same pixels as
+// drawRow, for less per run.
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width);
+
+// The builds of the decoders, for tests and benchmarks; avx2:: only when px::cpuHasAvx2().
 namespace sse2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width);
 }
 namespace avx2 {
 void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstWidth);
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth);
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width);
 }
 
 // Number of pixels a coded row covers, or -1 when the code is malformed or truncated.

@@ -86,6 +86,9 @@ void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstW
     decodeRow<Avx2Runs>(code, size, dstRow, x, dstWidth);
 }
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Avx2Runs>(jobs, count, x, dstWidth); }
+void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
+    decodeRowsInside<Avx2Runs>(code, rowStart, count, dst, width);
+}
 }  // namespace avx2
 
 }  // namespace vsk::fast

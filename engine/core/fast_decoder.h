@@ -103,5 +103,50 @@ inline void decodeRows(const RowJob* jobs, int count, int x, int dstWidth) {
     }
 }
 
+// One checked row drawn wholly inside the target from dst: the code is known to be well formed,
+// to cover the row exactly and to have transparent padding with room for it in the target, so
+// the runs go straight to the Runs object with no bounds or clipping test.
+template <typename Runs>
+inline void decodeRowInside(const Runs& runs, const uint8_t* p, const uint8_t* end, uint32_t* dst) {
+    while (p < end) {
+        const unsigned kind = p[0];
+        long count = p[1];
+        const uint8_t* pixels = p + 2;
+        if (kind == kSkipShort) {
+            p = pixels;
+            dst += count;
+            continue;
+        }
+        if ((kind & 1) == 0) {  // the long kinds: a second count byte
+            count |= long{p[2]} << 8;
+            ++pixels;
+            if (kind == kSkipLong) {
+                p = pixels;
+                dst += count;
+                continue;
+            }
+        }
+        if (kind >= kBlendShort) {
+            long stored = (count + 7) & ~7L;
+            runs.blend(dst, pixels, static_cast<int>(count), stored, stored);
+            p = pixels + stored * 4;
+        } else {
+            runs.copy(dst, pixels, static_cast<int>(count));
+            p = pixels + count * 4;
+        }
+        dst += count;
+    }
+}
+
+template <typename Runs>
+inline void decodeRowsInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
+    constexpr int kAhead = 4;
+    const Runs runs;
+    for (int i = 0; i < count; ++i) {
+        if (i + kAhead < count) px::prefetchSpan(dst.row(i + kAhead), width);
+        decodeRowInside(runs, code + rowStart[i], code + rowStart[i + 1], dst.row(i));
+    }
+}
+
 }  // namespace
 }  // namespace vsk::fast

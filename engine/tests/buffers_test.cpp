@@ -235,11 +235,11 @@ TEST(FastBuffer, CodesEachRowOfTheSource) {
   ASSERT_NE(f, nullptr);
   EXPECT_EQ(f->fWidth, 300);
   EXPECT_EQ(f->fHeight, 2);
-  const std::vector<uint8_t>& row0 = f->frows[0];
+  const std::vector<uint8_t> row0 = f->codeOfRow(0);
   ASSERT_EQ(row0.size(), 3u + 2u + 80u);
   EXPECT_EQ(std::vector<uint8_t>(row0.begin(), row0.begin() + 5), (std::vector<uint8_t>{2, 0x18, 0x01, 3, 20}));
   EXPECT_EQ(row0[5], 280 & 0xFF); // the first opaque pixel, blue byte first
-  EXPECT_EQ(f->frows[1], (std::vector<uint8_t>{2, 0x2C, 0x01}));
+  EXPECT_EQ(f->codeOfRow(1), (std::vector<uint8_t>{2, 0x2C, 0x01}));
   int32_t size[2];
   vskGetBufferSize(fast, size);
   EXPECT_EQ(size[0], 300);

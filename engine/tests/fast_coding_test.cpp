@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "core/buffer.h"
 #include "core/pixel_kernels.h"
 
 namespace fast = vsk::fast;
@@ -255,6 +256,141 @@ TEST_P(FastDraw, EmptyRunsDrawNothing) {
         GetParam().draw(code.data(), code.size(), target.data(), 0, 3);
         EXPECT_EQ(target, (std::vector<uint32_t>{0, 0x04030201u, 0}));
     }
+}
+
+// ---- checked rows and the decoder for draws wholly inside the target -------------------------
+
+TEST(CheckedReach, AcceptsWhatTheEncoderMakesAndReachesIntoThePadding) {
+    std::vector<uint32_t> row = concat({{3, kTransparent}, {5, kHalf}, {2, kTransparent}});
+    std::vector<uint8_t> code = fast::encodeRow(row.data(), 10);
+    EXPECT_EQ(fast::checkedReach(code.data(), code.size(), 10), 3 + 8);  // five mixed pixels padded to eight
+    EXPECT_EQ(fast::checkedReach(code.data(), code.size(), 11), -1);
+    row = concat({{40, kOpaque}, {2, kTransparent}});
+    code = fast::encodeRow(row.data(), 42);
+    EXPECT_EQ(fast::checkedReach(code.data(), code.size(), 42), 40);
+    EXPECT_EQ(fast::checkedReach(nullptr, 0, 0), 0);
+}
+
+// Damaged codes are refused when a fast buffer is made from them, not when it is drawn.
+TEST(FastBufferFromCode, RefusesDamagedRows) {
+    std::vector<uint32_t> row = concat({{2, kOpaque}, {3, kHalf}, {1, kTransparent}});
+    const std::vector<uint8_t> good = fast::encodeRow(row.data(), 6);
+    std::vector<uint8_t> badPadding = good, badKind = good, emptyRun = {1, 0, 1, 6};
+    badPadding[good.size() - 3 - 4] = 1;  // a byte of the mixed run's padding
+    badKind[0] = 7;
+    struct Case {
+        const char* what;
+        std::vector<uint8_t> code;
+    };
+    const Case cases[] = {
+        {"truncated", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+        {"too narrow", bytesOf({1, 5})},
+        {"too wide", bytesOf({1, 7})},
+        {"unknown kind", badKind},
+        {"run of no pixels", emptyRun},
+        {"padding not transparent", badPadding},
+    };
+    vsk::tfastBuffer ok;
+    ASSERT_TRUE(ok.CreateFromCode(6, {good, good}));
+    EXPECT_EQ(ok.codeOfRow(1), good);
+    for (const Case& c : cases) {
+        vsk::tfastBuffer fast;
+        EXPECT_FALSE(fast.CreateFromCode(6, {good, c.code})) << c.what;
+        EXPECT_TRUE(fast.codeOfRow(0).empty()) << c.what;
+    }
+}
+
+struct InsideDecoder {
+    const char* name;
+    bool (*available)();
+    decltype(&fast::drawInside) draw;
+};
+
+void PrintTo(const InsideDecoder& d, std::ostream* os) { *os << d.name; }
+
+const InsideDecoder kInsideDecoders[] = {
+    {"dispatched", always, fast::drawInside},
+    {"sse2", always, fast::sse2::drawInside},
+    {"avx2", vsk::px::cpuHasAvx2, fast::avx2::drawInside},
+};
+
+class InsideDecode : public ::testing::TestWithParam<InsideDecoder> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << "CPU lacks " << GetParam().name;
+    }
+    std::mt19937 rng{5};
+};
+
+// Random pictures drawn at every place where the rows (padding included) fit: the same pixels
+// as the clipping decoder.
+TEST_P(InsideDecode, MatchesTheClippingDecoder) {
+    for (int rep = 0; rep < 30; ++rep) {
+        int w = 1 + int(rng() % 70), h = 1 + int(rng() % 5), tw = w + 8 + int(rng() % 20);
+        std::vector<std::vector<uint8_t>> rows;
+        std::vector<size_t> starts{0};
+        std::vector<uint8_t> block;
+        long reach = 0;
+        for (int y = 0; y < h; ++y) {
+            std::vector<uint32_t> src;
+            while (int(src.size()) < w) {
+                uint32_t cls = rng() % 3, len = 1 + rng() % 40;
+                for (uint32_t i = 0; i < len && int(src.size()) < w; ++i)
+                    src.push_back((cls == 0 ? 0u : cls == 1 ? 255u : 1 + rng() % 254) << 24 | (rng() & 0xFFFFFF));
+            }
+            rows.push_back(fast::encodeRow(src.data(), w));
+            long r = fast::checkedReach(rows.back().data(), rows.back().size(), w);
+            ASSERT_GE(r, 0);
+            reach = std::max(reach, r);
+            block.insert(block.end(), rows.back().begin(), rows.back().end());
+            starts.push_back(block.size());
+        }
+        for (int x = 0; x + reach <= tw; ++x) {
+            SCOPED_TRACE(testing::Message() << "rep " << rep << " x " << x << " width " << w << " onto " << tw);
+            std::vector<uint32_t> target(size_t(tw) * h);
+            for (uint32_t& p : target) p = rng();
+            std::vector<uint32_t> want = target;
+            for (int y = 0; y < h; ++y)
+                fast::drawRow(rows[y].data(), rows[y].size(), want.data() + size_t(y) * tw, x, tw);
+            GetParam().draw(block.data(), starts.data(), h, vsk::px::Rect{{target.data(), size_t(tw), nullptr}, x, 0}, w);
+            ASSERT_EQ(target, want);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, InsideDecode, ::testing::ValuesIn(kInsideDecoders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A fast buffer drawn through the export at every place around a small target, the edges
+// included (which take the clipping decoder): the pixels of the clipping decoder row by row.
+// The target is an exact-size block, so ASan sees any write past it.
+TEST(FastBufferDraw, InsideAndAtTheEdgesGivesTheClippedPixels) {
+    std::mt19937 rng(9);
+    constexpr int kW = 21, kH = 6, kTw = 40, kTh = 10;
+    vsk::tRowsBuffer picture;
+    ASSERT_TRUE(picture.SetSize(kW, kH));
+    for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+            uint32_t cls = (x / 3 + y) % 3;
+            picture.GetLine(uint16_t(y))[x] = (cls == 0 ? 0u : cls == 1 ? 255u : 1 + rng() % 254) << 24 | (rng() & 0xFFFFFF);
+        }
+    vsk::tfastBuffer fastBuffer;
+    ASSERT_TRUE(fastBuffer.CreateFromBuffer(&picture));
+    vsk::tSolidBuffer target, want;
+    ASSERT_TRUE(target.SetSize(kTw, kTh));
+    ASSERT_TRUE(want.SetSize(kTw, kTh));
+    for (int y = -kH - 1; y <= kTh; y += 3)
+        for (int x = -kW - 1; x <= kTw + 1; ++x) {
+            SCOPED_TRACE(testing::Message() << "at " << x << "," << y);
+            for (int i = 0; i < kTw * kTh; ++i) target.pBuffer[i] = want.pBuffer[i] = rng();
+            ASSERT_EQ(vskDrawBuffer(target.fHandle, fastBuffer.fHandle, x, y), 1);
+            for (int row = 0; row < kH; ++row) {
+                if (y + row < 0 || y + row >= kTh) continue;
+                std::vector<uint8_t> code = fastBuffer.codeOfRow(row);
+                fast::drawRow(code.data(), code.size(), want.GetLine(uint16_t(y + row)), x, kTw);
+            }
+            ASSERT_TRUE(std::equal(target.pBuffer, target.pBuffer + kTw * kTh, want.pBuffer));
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, FastDraw, ::testing::ValuesIn(kDecoders),
