@@ -279,9 +279,9 @@ Script Script::parse(std::string_view text) {
       event.kind = ScriptEvent::Kind::Text;
       event.text = raw.substr(at + 1);
       script.events_.push_back(event);
-    } else if (verb == "quit") {
+    } else if (verb == "quit" || verb == "focuslost") {
       p.expectWords(2, 2);
-      event.kind = ScriptEvent::Kind::Quit;
+      event.kind = verb == "quit" ? ScriptEvent::Kind::Quit : ScriptEvent::Kind::FocusLost;
       script.events_.push_back(event);
     } else {
       p.fail("unknown event '" + p.words[1] + "'");
@@ -432,6 +432,13 @@ int ScriptPlayer::inject(long frame) {
         }
         break;
       }
+      case ScriptEvent::Kind::FocusLost:
+        event.type = SDL_WINDOWEVENT;
+        event.window.windowID = window;
+        event.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+        push(event);
+        ++count;
+        break;
       case ScriptEvent::Kind::Quit:
         event.type = SDL_QUIT;
         push(event);

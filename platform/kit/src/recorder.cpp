@@ -87,6 +87,8 @@ std::string Recorder::line(long frame, const SDL_Event& event) {
       return at + "quit";
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) return at + "quit";
+      // The program lets go of held keys and buttons then.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) return at + "focuslost";
       return {};
     default:
       return {};

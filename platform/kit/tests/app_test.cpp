@@ -151,8 +151,13 @@ TEST(App, BadOptionsLeaveTheAppNotOk) {
 namespace {
 
 TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
-  const char* argv[] = {"app", "level2"};
-  kit::App app(2, argv, {.window = {.width = 8, .height = 8}});
+  // The data folder takes the window's remembered size, which a run like this writes.
+  const fs::path data = temp("wall_clock");
+  fs::create_directories(data);
+  const std::string dataDir = data.string();
+  const char* argv[] = {"app", "level2", "--data", dataDir.c_str()};
+  auto owned = std::make_unique<kit::App>(4, argv, kit::AppOptions{.window = {.width = 8, .height = 8}});
+  kit::App& app = *owned;
   ASSERT_TRUE(app.ok()) << app.error();
   EXPECT_FALSE(app.harness().virtualTime());
   EXPECT_EQ(app.options().args, (std::vector<std::string>{"app", "level2"}));
@@ -165,6 +170,9 @@ TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
   ASSERT_EQ(times.size(), 3u);
   EXPECT_LT(times[0], times[1]); // frames are paced, so the wall clock has moved on
   EXPECT_LT(times[1], times[2]);
+  owned.reset();
+  EXPECT_TRUE(fs::exists(data / "window.ini"));
+  fs::remove_all(data);
 }
 
 } // namespace

@@ -4,10 +4,12 @@
 #include <kit/app.h>
 #include <kit/random.h>
 #include <kit/recorder.h>
+#include <kit/vkeys.h>
 
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 #include <fstream>
@@ -53,6 +55,9 @@ TEST(Recorder, WritesEachInputEventAsAScriptLine) {
   SDL_Event close{};
   close.type = SDL_WINDOWEVENT;
   close.window.event = SDL_WINDOWEVENT_CLOSE;
+  SDL_Event blur{};
+  blur.type = SDL_WINDOWEVENT;
+  blur.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
   SDL_Event moved{};
   moved.type = SDL_WINDOWEVENT;
   moved.window.event = SDL_WINDOWEVENT_MOVED;
@@ -72,6 +77,7 @@ TEST(Recorder, WritesEachInputEventAsAScriptLine) {
       {text, "7 text  Ж#1"},
       {quit, "7 quit"},
       {close, "7 quit"},
+      {blur, "7 focuslost"},
       {moved, ""},
   };
   for (const auto& [event, expected] : cases) EXPECT_EQ(kit::Recorder::line(7, event), expected);
@@ -80,7 +86,7 @@ TEST(Recorder, WritesEachInputEventAsAScriptLine) {
   for (const auto& [event, expected] : cases)
     if (*expected) script += std::string(expected) + "\n";
   kit::Script parsed = kit::Script::parse(script);
-  ASSERT_EQ(parsed.events().size(), 12u);
+  ASSERT_EQ(parsed.events().size(), 13u);
   EXPECT_TRUE(parsed.events()[1].repeat);
   EXPECT_EQ(parsed.events()[9].text, " Ж#1");
 }
@@ -105,6 +111,7 @@ class RecordReplayTest : public TempDirTest {
     };
     app.onFrame([&] {
       if (app.frame() % 10 == 0) seen.push_back("random " + std::to_string(kit::random::next()));
+      if (app.input().keyDown(kit::vk::Up)) seen.push_back(std::to_string(app.frame()) + " up held");
     });
     app.onClose([&] {
       seen.push_back(std::to_string(app.frame()) + " closed");
@@ -118,7 +125,8 @@ class RecordReplayTest : public TempDirTest {
 TEST_F(RecordReplayTest, TheRecordingReplaysTheSameInputAtTheSameFrames) {
   std::ofstream(dir_ / "play.txt") << "1 keydown SPACE\n2 keyrepeat SPACE\n3 keyup SPACE\n4 click left 10 20\n"
                                       "6 mousemove 63 47\n7 wheel 3\n8 text Привет\n9 keydown LSHIFT\n"
-                                      "10 mousedown right 1 2\n12 mouseup right\n13 keyup LSHIFT\n25 quit\n";
+                                      "10 mousedown right 1 2\n12 mouseup right\n13 keyup LSHIFT\n"
+                                      "15 keydown UP\n15 mousedown left 3 3\n17 focuslost\n25 quit\n";
   const std::string recording = (dir_ / "recorded.txt").string();
   // Recorded in a window three times the picture's size: the positions are the picture's.
   auto original = run({"--script", (dir_ / "play.txt").string(), "--record", recording, "--window", "192x144"});
@@ -133,6 +141,9 @@ TEST_F(RecordReplayTest, TheRecordingReplaysTheSameInputAtTheSameFrames) {
   ASSERT_GT(original.size(), 20u);
   EXPECT_EQ(replayed, original);
   EXPECT_EQ(original.back(), "25 closed");
+  auto has = [&](const std::string& line) { return std::find(original.begin(), original.end(), line) != original.end(); };
+  EXPECT_TRUE(has("16 up held"));
+  EXPECT_FALSE(has("17 up held")) << "let go when the window lost the keyboard";
 }
 
 TEST_F(RecordReplayTest, ASessionCutShortEndsTheReplayThereToo) {

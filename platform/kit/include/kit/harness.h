@@ -36,6 +36,7 @@
 //   <frame> click <button> <x> <y>       move, press at <frame>, release at <frame>+1
 //   <frame> wheel <dy> [<dx>]            wheel steps, positive dy away from the user
 //   <frame> text <characters...>         typed text (UTF-8), the rest of the line after one space
+//   <frame> focuslost                    the window lost the keyboard (what is held is let go)
 //   <frame> quit                         ask the program to close (SDL_QUIT)
 //
 // <key> is a virtual-key name or number as kit::vkFromName reads it (LEFT, A, F1, RETURN,
@@ -96,7 +97,7 @@ HarnessOptions parseHarnessOptions(int argc, const char* const* argv);
 HarnessOptions parseHarnessOptions(const std::vector<std::string>& args);
 
 struct ScriptEvent {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, Text, Quit };
+  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, Text, FocusLost, Quit };
   long frame = 0;
   Kind kind = Kind::Quit;
   int vk = 0;
