@@ -22,7 +22,8 @@ void Window::setPlacementOverride(std::optional<WindowPlacement> size, bool full
 }
 
 WindowPlacement Window::startPlacement() const {
-  WindowPlacement start;
+  // The program's own choice, then what the player left, then the command line.
+  WindowPlacement start{0, 0, options_.fullscreen};
   if (!placementFile_.empty()) {
     if (auto remembered = loadWindowPlacement(placementFile_)) {
       start = *remembered;
@@ -37,6 +38,7 @@ WindowPlacement Window::startPlacement() const {
   if (sizeOverride_) {
     start.width = sizeOverride_->width;
     start.height = sizeOverride_->height;
+    start.fullscreen = false; // a window of that size, unless --fullscreen is given too
   }
   if (fullscreenOverride_) start.fullscreen = true;
   if (start.width <= 0 || start.height <= 0) {
@@ -55,7 +57,7 @@ bool Window::open(const WindowOptions& options) {
     initedVideo_ = true;
   }
   WindowPlacement start = options.scaled ? startPlacement() : WindowPlacement{options.width, options.height, false};
-  fullscreen_ = start.fullscreen || options.fullscreen;
+  fullscreen_ = start.fullscreen;
   windowedWidth_ = start.width;
   windowedHeight_ = start.height;
   Uint32 flags = 0;

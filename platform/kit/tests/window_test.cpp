@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
 #include "temp_dir_test.h"
 
@@ -255,6 +256,49 @@ TEST_F(ScaledWindowTest, SizeAndFullScreenAreRememberedForTheNextStart) {
   // The command line wins over what was remembered.
   open(kit::WindowPlacement{800, 600});
   EXPECT_EQ(windowSize().x, 800);
+  window_.setFullscreen(true);
+  window_.close();
+  window_.setPlacementOverride({}, false);
+
+  // What the player left wins over the program's own wish...
+  kit::saveWindowPlacement(file, {700, 500, false});
+  ASSERT_TRUE(window_.open({.width = kWidth, .height = kHeight, .fullscreen = true}));
+  EXPECT_FALSE(window_.fullscreen());
+  EXPECT_EQ(windowSize().x, 700);
+  window_.close();
+  // ...which holds when nothing was left.
+  std::filesystem::remove(file);
+  ASSERT_TRUE(window_.open({.width = kWidth, .height = kHeight, .fullscreen = true}));
+  EXPECT_TRUE(window_.fullscreen());
+}
+
+class WindowPlacementFile : public TempDirTest {
+ protected:
+  WindowPlacementFile() : TempDirTest("kit_placement") {}
+};
+
+TEST_F(WindowPlacementFile, SizesOutOfRangeOrGarbageAreIgnored) {
+  struct Case {
+    const char* text;
+    bool usable;
+    int width;
+    bool fullscreen;
+  };
+  const Case cases[] = {
+      {"[window]\nwidth=800\nheight=600\nfullscreen=0\n", true, 800, false},
+      {"[window]\nwidth=abc\nheight=600\n", false, 0, false},
+      {"[window]\nwidth=800\nheight=99999\n", false, 0, false},
+      {"[window]\nwidth=-5\nheight=600\nfullscreen=1\n", true, 0, true}, // full screen still
+      {"\x01\x02 not an ini file", false, 0, false},
+  };
+  for (const Case& c : cases) {
+    std::ofstream(dir_ / "window.ini", std::ios::binary) << c.text;
+    auto placement = kit::loadWindowPlacement(dir_ / "window.ini");
+    ASSERT_EQ(placement.has_value(), c.usable) << c.text;
+    if (!placement) continue;
+    EXPECT_EQ(placement->width, c.width) << c.text;
+    EXPECT_EQ(placement->fullscreen, c.fullscreen) << c.text;
+  }
 }
 
 TEST(WindowPlacement, BadFilesAndSizesGiveNothing) {

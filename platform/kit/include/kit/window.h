@@ -64,7 +64,8 @@ class Window {
   // Where the window's size and full-screen state are read at open() and written at close();
   // an empty path remembers nothing.
   void setPlacementFile(const std::filesystem::path& file) { placementFile_ = file; }
-  // From the command line: they win over the remembered placement.
+  // From the command line: they win over the remembered placement, which wins over the
+  // program's own WindowOptions::fullscreen. A size alone asks for a window.
   void setPlacementOverride(std::optional<WindowPlacement> size, bool fullscreen);
 
   // Initialises SDL's video if needed. False on failure, with SDL_GetError() telling why.
