@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "record_replay_check.h"
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -57,9 +59,7 @@ struct RoundRun {
 // Start, top speed, level start; then the orders of `cycle` over and over at the pace of the
 // turns. An order is given on the release, a frame after the press; six frames of 8 ticks
 // leave more than the 33 ticks of a turn before the next press.
-// `extra` options go on the command line as they are.
-RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders, const fs::path& work,
-                      const std::string& extra = {}) {
+RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders, const fs::path& work) {
   RoundRun run;
   const char* root = std::getenv("VSK_DATA_ROOT");
   if (!root) {
@@ -75,7 +75,7 @@ RoundRun PlayLevelOne(unsigned seed, const std::vector<Point>& cycle, int orders
   const std::string command = kit::shellQuoted(TANKS_PROGRAM) + " --data " + kit::shellQuoted(data.string()) + " --seed " +
                               std::to_string(seed) + " --frames " + std::to_string(frame + 60) +
                               " --frame-ms 40 --script " + kit::shellQuoted((work / "play.txt").string()) + " --screenshot " +
-                              kit::shellQuoted((work / "end.png").string()) + " --state " + kit::shellQuoted((work / "state.txt").string()) + extra + " > " +
+                              kit::shellQuoted((work / "end.png").string()) + " --state " + kit::shellQuoted((work / "state.txt").string()) + " > " +
                               kit::shellQuoted((work / "out.txt").string()) + " 2>&1";
   if (std::system(command.c_str()) != 0) {
     run.error = "failed: " + command;
@@ -163,42 +163,23 @@ TEST_F(TankGame, FacingUpAndFiringWinsLevelOneAndLevelTwoFollows) {
   ExpectLevelScreenShot(work / "end.png");
 }
 
-std::string ReadFile(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), {});
-}
-
 // A session recorded in a window twice the picture's size (the clicks are the scripted
 // player's, given to the program as a player's would be), then replayed from the recording
 // alone with the seed it names: the same log line for line and the same last picture.
 TEST_F(TankGame, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
-  const fs::path recording = work / "recording.txt";
-  fs::create_directories(work / "original");
-  const RoundRun original = PlayLevelOne(3, {kUp, kFire, kFire, kTurnL, kFire, kLeft}, 30, work / "original",
-                                         " --window 1364x1024 --record " + kit::shellQuoted(recording.string()));
-  ASSERT_TRUE(original.error.empty()) << original.error;
-  ASSERT_LT(original.battle, original.lines.size()) << "the battle never started";
-
-  std::istringstream first(ReadLines(recording).at(0));
-  std::string hash, seedWord, seed, msWord, ms;
-  first >> hash >> seedWord >> seed >> msWord >> ms;
-  ASSERT_EQ(seedWord, "seed");
-  EXPECT_EQ(seed, "3");
-  ASSERT_EQ(msWord, "frame-ms");
-
-  const fs::path replay = work / "replay";
-  fs::create_directories(replay);
-  const long frames = 20 + 6 * 30 + 60;  // as the original ran
-  const std::string command = kit::shellQuoted(TANKS_PROGRAM) + " --data " + kit::shellQuoted((fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string()) +
-                              " --seed " + seed + " --frame-ms " + ms + " --frames " + std::to_string(frames) +
-                              " --script " + kit::shellQuoted(recording.string()) + " --screenshot " + kit::shellQuoted((replay / "end.png").string()) +
-                              " --state " + kit::shellQuoted((replay / "state.txt").string()) + " > " + kit::shellQuoted((replay / "out.txt").string()) +
-                              " 2>&1";
-  ASSERT_EQ(std::system(command.c_str()), 0) << ReadFile(replay / "out.txt");
-  EXPECT_EQ(ReadLines(replay / "state.txt"), original.lines);
-  const std::string shot = ReadFile(work / "original" / "end.png");
-  ASSERT_FALSE(shot.empty());
-  EXPECT_TRUE(shot == ReadFile(replay / "end.png")) << "the last pictures differ";
+  std::string script = Click(2, kStart) + Click(6, kSpeedBarRightEnd) + Click(10, kLevelStart);
+  const Point cycle[] = {kUp, kFire, kFire, kTurnL, kFire, kLeft};
+  for (int i = 0; i < 30; ++i) script += Click(20 + 6 * i, cycle[i % 6]);
+  std::ofstream(work / "play.txt") << script;
+  const std::string data = (fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string();
+  const kit_test::RecordReplay run = kit_test::recordAndReplay(TANKS_PROGRAM, "--data " + kit::shellQuoted(data) + " --frame-ms 40",
+                                                               work / "play.txt", 260, "1364x1024", work);
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_NE(run.state.find("screen 2 level 1 "), std::string::npos) << "the battle started: " << run.state;
+  EXPECT_NE(run.state.find("order "), std::string::npos) << run.state;
+  EXPECT_EQ(run.replayState, run.state);
+  ASSERT_FALSE(run.shot.empty());
+  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 // What the program does with its command line alone: no window opens for these.

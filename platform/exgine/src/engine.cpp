@@ -55,7 +55,8 @@ std::string Engine::programName() const { return std::filesystem::path(args_.fro
 
 kit::StateLog& Engine::state() { return *state_; }
 
-bool Engine::seeded() const { return options_->seed.has_value(); }
+// A recording seeds the generator itself and writes the seed down for its replay.
+bool Engine::seeded() const { return options_->seed.has_value() || !options_->record.empty(); }
 
 void Engine::SetProc(int id, Procedure procedure) {
   if (id >= 0 && id < 6) procs_[id] = std::move(procedure);

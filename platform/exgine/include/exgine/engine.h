@@ -68,7 +68,7 @@ class Engine {
   std::string programName() const;
   // The --state log of a scripted run (logs nothing without --state).
   kit::StateLog& state();
-  // Whether --seed fixed the random generator.
+  // Whether the harness seeds the random generator (--seed, or --record drawing its own).
   bool seeded() const;
   // Opens the window's loop; used by Window::SetMode.
   bool openApp(const std::string& title, int width, int height, bool fullscreen);
