@@ -498,6 +498,9 @@ void Harness::start(double defaultFrameMs) {
   else random::seedFromClock();
   double step = options_.frameMs.value_or(defaultFrameMs);
   if (!options_.record.empty()) {
+    std::error_code same;
+    if (!options_.script.empty() && std::filesystem::equivalent(options_.script, options_.record, same))
+      throw HarnessError("--record " + options_.record.string() + ": that is the --script file, which it would overwrite");
     // The seed drawn from the clock is what a replay needs.
     options_.seed = random::currentSeed();
     std::string program = options_.args.empty() ? "the program" : std::filesystem::path(options_.args[0]).filename().string();

@@ -56,7 +56,9 @@ bool Window::open(const WindowOptions& options) {
     if (!initVideo()) return false;
     initedVideo_ = true;
   }
-  WindowPlacement start = options.scaled ? startPlacement() : WindowPlacement{options.width, options.height, false};
+  // A hidden window (a program's stand-in until it knows its size) takes nothing remembered.
+  bool placed = options.scaled && !options.hidden;
+  WindowPlacement start = placed ? startPlacement() : WindowPlacement{options.width, options.height, false};
   fullscreen_ = start.fullscreen;
   windowedWidth_ = start.width;
   windowedHeight_ = start.height;

@@ -155,6 +155,7 @@ TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
   const fs::path data = temp("wall_clock");
   fs::create_directories(data);
   const std::string dataDir = data.string();
+  const fs::path cwd = fs::current_path(); // --data moves it
   const char* argv[] = {"app", "level2", "--data", dataDir.c_str()};
   auto owned = std::make_unique<kit::App>(4, argv, kit::AppOptions{.window = {.width = 8, .height = 8}});
   kit::App& app = *owned;
@@ -171,6 +172,7 @@ TEST(App, WithoutTheHarnessTheClockIsTheWallClock) {
   EXPECT_LT(times[0], times[1]); // frames are paced, so the wall clock has moved on
   EXPECT_LT(times[1], times[2]);
   owned.reset();
+  fs::current_path(cwd);
   EXPECT_TRUE(fs::exists(data / "window.ini"));
   fs::remove_all(data);
 }

@@ -164,6 +164,7 @@ TEST_F(RecordReplayTest, RecordingAPlayerRunsFixedStepsAtTheWallClocksPace) {
   const char* argv[] = {"app", "--record", recording.c_str(), "--frame-ms", "20", "--data", dir_.c_str()};
   auto started = std::chrono::steady_clock::now();
   std::vector<double> times;
+  const std::filesystem::path cwd = std::filesystem::current_path(); // --data moves it
   {
     kit::App app(7, argv, {.window = {.width = 16, .height = 16}, .audio = false});
     ASSERT_TRUE(app.ok()) << app.error();
@@ -174,6 +175,7 @@ TEST_F(RecordReplayTest, RecordingAPlayerRunsFixedStepsAtTheWallClocksPace) {
     });
     EXPECT_EQ(app.run(), 0);
   }
+  std::filesystem::current_path(cwd);
   double elapsed = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started).count();
   EXPECT_EQ(times, (std::vector<double>{0, 20, 40, 60, 80, 100}));
   EXPECT_GE(elapsed, 95) << "six frames of 20 ms at the wall clock's pace";
@@ -190,6 +192,20 @@ TEST_F(RecordReplayTest, AnUnwritableRecordingIsAnError) {
   kit::App app(3, argv, {.audio = false});
   EXPECT_FALSE(app.ok());
   EXPECT_NE(app.error().find("--record"), std::string::npos);
+}
+
+TEST_F(RecordReplayTest, RecordingOverTheScriptItPlaysIsRefusedAndTheScriptKept) {
+  const std::string script = (dir_ / "play.txt").string();
+  std::ofstream(script) << "3 key A\n";
+  const std::string sameFile = (dir_ / "." / "play.txt").string();
+  const char* argv[] = {"app", "--script", script.c_str(), "--record", sameFile.c_str()};
+  kit::App app(5, argv, {.audio = false});
+  EXPECT_FALSE(app.ok());
+  EXPECT_NE(app.error().find("overwrite"), std::string::npos) << app.error();
+  std::ifstream in(script);
+  std::string line;
+  std::getline(in, line);
+  EXPECT_EQ(line, "3 key A");
 }
 
 } // namespace

@@ -188,6 +188,8 @@ TEST_F(ScaledWindowTest, PresentScalesThePictureIntoTheWindowWithBars) {
   for (Case c : {Case{1500, 1100, {68, 38, 1364, 1024, true}}, Case{600, 600, {0, 75, 600, 450, false}}}) {
     SCOPED_TRACE(std::to_string(c.w) + "x" + std::to_string(c.h));
     open(kit::WindowPlacement{c.w, c.h});
+    if (std::string(SDL_GetCurrentVideoDriver()) != "dummy")
+      GTEST_SKIP() << "an OpenGL test of this process switched to the offscreen driver";
     window_.clear({0, 0, 255, 255});
     SDL_SetRenderDrawColor(window_.renderer(), 255, 255, 0, 255);
     SDL_RenderDrawPoint(window_.renderer(), 0, 0); // one yellow game pixel in the corner
