@@ -15,7 +15,7 @@ namespace {
 
 const uint8_t kTen[] = {'0', '1', '2', '3', '4', '5', '6', '7', '8', '9'};
 kit::ResourceEntry g_ten("MUSIC", "TEN", kTen, kTen + sizeof kTen);
-kit::ResourceEntry g_picture("PICTURE", "TITLE", kTen, kTen + 4);
+kit::ResourceEntry g_picture("PICTURE", "TITLE", kTen, kTen + 4);  // registered before the module
 
 struct Step {
   enum Op { Read, Seek } op;
@@ -58,8 +58,11 @@ TEST(ResourceCallbacks, ReadAndSeekWithinTheResource) {
 TEST(ResourceCallbacks, AnUnknownResourceGivesNoHandle) {
   EXPECT_EQ(ResOpen("NOSUCH"), 0u);
   EXPECT_EQ(ResOpen(nullptr), 0u);
-  EXPECT_EQ(ResOpen("TITLE") == 0, kit::findResource("MUSIC", "TITLE") == nullptr)
-      << "a picture of that name does not count";
+  const minifmod::FileHandle title = ResOpen("TITLE");
+  EXPECT_NE(title, 0u) << "the module, not the picture of that name";
+  ResClose(title);
+  kit::ResourceEntry("PICTURE", "ONLY", kTen, kTen + 1);
+  EXPECT_EQ(ResOpen("ONLY"), 0u) << "a resource of another type does not count";
   char buffer[4];
   EXPECT_EQ(ResRead(buffer, 4, 0), 0);
   ResSeek(0, 1, 0);

@@ -102,17 +102,8 @@ bool TPowerGraph::RenderEffect(const TAGFImage& image, double x, double y, int p
 
 bool TPowerGraph::RenderEffectCol(const TAGFImage& image, double x, double y, uint32_t colour, int pattern,
                                   int effect) {
-  if (!accepts(image, pattern)) return false;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Pattern;
-  c.texture = image.Data();
-  c.pattern = pattern;
-  c.x = x;
-  c.y = y;
-  c.colour = colour;
-  c.effect = effect;
-  back_.push_back(std::move(c));
-  return true;
+  return queue(image, {.kind = DrawCommand::Kind::Pattern, .pattern = pattern, .x = x, .y = y, .colour = colour,
+                       .effect = effect});
 }
 
 bool TPowerGraph::RotateEffect(const TAGFImage& image, double x, double y, double angle, double scale, int pattern,
@@ -122,34 +113,21 @@ bool TPowerGraph::RotateEffect(const TAGFImage& image, double x, double y, doubl
 
 bool TPowerGraph::RotateEffectCol(const TAGFImage& image, double x, double y, double angle, double scale,
                                   uint32_t colour, int pattern, int effect) {
-  if (!accepts(image, pattern)) return false;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Transformed;
-  c.texture = image.Data();
-  c.pattern = pattern;
-  c.x = x;
-  c.y = y;
-  c.angle = angle;
-  c.scale = scale;
-  c.colour = colour;
-  c.effect = effect;
-  c.filtered = Antialias;
-  back_.push_back(std::move(c));
+  return queue(image, {.kind = DrawCommand::Kind::Transformed, .pattern = pattern, .x = x, .y = y, .angle = angle,
+                       .scale = scale, .colour = colour, .effect = effect, .filtered = Antialias});
+}
+
+bool TPowerGraph::queue(const TAGFImage& image, DrawCommand command) {
+  if (!accepts(image, command.pattern)) return false;
+  command.texture = image.Data();
+  back_.push_back(std::move(command));
   return true;
 }
 
 bool TPowerGraph::Rectangle(double x, double y, int width, int height, uint32_t outline, uint32_t fill, int effect) {
   if (!Initialized() || !inScene_ || width <= 0 || height <= 0) return false;
-  DrawCommand c;
-  c.kind = DrawCommand::Kind::Rectangle;
-  c.x = x;
-  c.y = y;
-  c.width = width;
-  c.height = height;
-  c.colour = fill;
-  c.outline = outline;
-  c.effect = effect;
-  back_.push_back(std::move(c));
+  back_.push_back({.kind = DrawCommand::Kind::Rectangle, .x = x, .y = y, .colour = fill, .outline = outline,
+                   .width = width, .height = height, .effect = effect});
   return true;
 }
 

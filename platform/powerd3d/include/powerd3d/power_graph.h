@@ -75,6 +75,8 @@ class TPowerGraph : public vcl::TComponent {
 
  private:
   bool accepts(const TAGFImage& image, int pattern) const;
+  // Adds a pattern draw of image to the scene being built, if the device takes it.
+  bool queue(const TAGFImage& image, DrawCommand command);
   void fail(const std::string& reason);
 
   vcl::TForm* form_ = nullptr;
