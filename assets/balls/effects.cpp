@@ -37,16 +37,16 @@ void Fire(const std::filesystem::path& file) {
 
   ParticleRecord p;
   p.Kind = balls::kKindParticle;
-  p.Life = 3.2;
-  p.FadeTime = 3.2;
-  p.ColourStart = Argb(170, 255, 210, 80);
+  p.Life = 4.5;
+  p.FadeTime = 4.5;
+  p.ColourStart = Argb(150, 255, 190, 60);
   p.ColourEnd = Argb(0, 230, 50, 10);
   p.VelX = p.VelXMax = 0;
   p.VelY = p.VelYMax = -0.12;
   p.AccelX = -0.0025;
   p.AccelXMax = 0.0025;
-  p.AccelY = -0.0045;
-  p.AccelYMax = -0.0012;
+  p.AccelY = -0.003;
+  p.AccelYMax = -0.001;
   p.Size = 230;
   p.SizeMax = 390;
   p.Pattern = 0;
