@@ -4,7 +4,6 @@
 #include <immintrin.h>
 
 #include <cstdint>
-#include <algorithm>
 #include <cstring>
 
 #include "core/pixel_kernels.h"
@@ -127,17 +126,14 @@ void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) {
     store(end - 8, c);
 }
 
-namespace {
-// Lanes 0 .. k - 1 set.
-inline __m256i firstLanes(int k) {
-    return _mm256_cmpgt_epi32(_mm256_set1_epi32(k), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7));
-}
-}  // namespace
-
-// Aligned 32-byte steps (never across a cache line); the pixels before the first boundary and
-// after the last go through masked loads and stores, which touch nothing outside the span.
+// Aligned 32-byte steps (never across a cache line) in the middle; the ragged ends are single
+// unaligned steps that overlap the aligned ones. Every pixel is read before any is written, so
+// the overlap stores the same blend of the original pixel twice, never a blend of a blend.
 void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) {
-    if (n <= 0) return;
+    if (n < 4) {
+        scalar::fillSpanBlend(dst, n, colour);
+        return;
+    }
     const __m256i flip = _mm256_set1_epi8(static_cast<char>(0x80));
     const __m256i alpha8 = _mm256_set1_epi8(static_cast<char>(colour >> 24));
     const __m256i inv = _mm256_xor_si256(alpha8, _mm256_set1_epi8(static_cast<char>(0xFF)));
@@ -150,22 +146,25 @@ void fillSpanBlend(uint32_t* dst, int n, uint32_t colour) {
         __m256i hi = blendPairs(wHi, _mm256_unpackhi_epi8(p, q));
         return _mm256_blendv_epi8(_mm256_packus_epi16(lo, hi), d, alphaMask());
     };
-    auto masked = [&](uint32_t* at, int k) {
-        __m256i m = firstLanes(k);
-        auto* v = reinterpret_cast<int*>(at);
-        _mm256_maskstore_epi32(v, m, step(_mm256_maskload_epi32(v, m)));
-    };
-    int i = 0;
-    int misaligned = static_cast<int>((reinterpret_cast<uintptr_t>(dst) & 31) / 4);
-    if (misaligned) {
-        i = std::min(8 - misaligned, n);
-        masked(dst, i);
+    uint32_t* const end = dst + n;
+    if (n < 8) {  // the first four and the last four, in one step
+        auto* first = reinterpret_cast<__m128i*>(dst);
+        auto* last = reinterpret_cast<__m128i*>(end - 4);
+        __m256i r = step(_mm256_set_m128i(_mm_loadu_si128(last), _mm_loadu_si128(first)));
+        _mm_storeu_si128(first, _mm256_castsi256_si128(r));
+        _mm_storeu_si128(last, _mm256_extracti128_si256(r, 1));
+        return;
     }
-    for (; i + 8 <= n; i += 8) {
-        auto* at = reinterpret_cast<__m256i*>(dst + i);
-        _mm256_store_si256(at, step(_mm256_load_si256(at)));
+    const __m256i head = step(load(dst));
+    const __m256i tailStep = step(load(end - 8));
+    auto* at = reinterpret_cast<uint32_t*>((reinterpret_cast<uintptr_t>(dst) + 31) & ~uintptr_t{31});
+    auto* stop = reinterpret_cast<uint32_t*>(reinterpret_cast<uintptr_t>(end) & ~uintptr_t{31});
+    for (; at < stop; at += 8) {
+        auto* v = reinterpret_cast<__m256i*>(at);
+        _mm256_store_si256(v, step(_mm256_load_si256(v)));
     }
-    if (i < n) masked(dst + i, n - i);
+    store(dst, head);
+    store(end - 8, tailStep);
 }
 
 void copySpan(uint32_t* dst, const uint32_t* src, int n) {
