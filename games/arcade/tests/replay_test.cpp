@@ -25,12 +25,10 @@ TEST_F(Replay, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const kit_test::RecordReplay run =
       kit_test::recordAndReplay(ARCADE_PROGRAM, "--data " + kit::shellQuoted(data) + " --frame-ms 33", dir_ / "play.txt", 120,
                                 "1536x1152", dir_);
-  ASSERT_TRUE(run.error.empty()) << run.error;
+  kit_test::expectTheSameSession(run);
+  if (!run.error.empty()) return;
   EXPECT_NE(run.state.find("screen play"), std::string::npos) << run.state;
   EXPECT_NE(run.recording.find("13 mouseup left 525 205"), std::string::npos) << run.recording;
-  EXPECT_EQ(run.replayState, run.state);
-  ASSERT_FALSE(run.shot.empty());
-  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 } // namespace

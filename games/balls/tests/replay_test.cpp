@@ -24,12 +24,10 @@ TEST_F(Replay, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const std::string data = (std::filesystem::path(std::getenv("VSK_DATA_ROOT")) / "balls").string();
   const kit_test::RecordReplay run = kit_test::recordAndReplay(BALLS_PROGRAM, "--data " + kit::shellQuoted(data),
                                                                dir_ / "play.txt", 200, "1551x1167", dir_);
-  ASSERT_TRUE(run.error.empty()) << run.error;
+  kit_test::expectTheSameSession(run);
+  if (!run.error.empty()) return;
   EXPECT_NE(run.recording.find("120 mousedown right 250 400"), std::string::npos) << run.recording;
   EXPECT_NE(run.state.find(" score "), std::string::npos) << run.state;
-  EXPECT_EQ(run.replayState, run.state);
-  ASSERT_FALSE(run.shot.empty());
-  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 } // namespace

@@ -37,12 +37,10 @@ TEST_F(Replay, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const fs::path profile = data / "Data" / "Players" / "Игрок" / "Player.ini";
   const std::string startProfile = kit_test::readWhole(profile);
   const kit_test::RecordReplay run = kit_test::recordAndReplay(DEFENSE_PROGRAM, args, script, 500, "1536x1152", dir_);
-  ASSERT_TRUE(run.error.empty()) << run.error;
+  kit_test::expectTheSameSession(run);
+  if (!run.error.empty()) return;
   EXPECT_NE(run.state.find(" level 2 difficulty 0"), std::string::npos) << run.state;
   EXPECT_NE(run.recording.find("330 mousedown left 416 236"), std::string::npos) << run.recording;
-  EXPECT_EQ(run.replayState, run.state);
-  ASSERT_FALSE(run.shot.empty());
-  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
   EXPECT_EQ(kit_test::readWhole(profile), startProfile) << "500 frames do not finish the level";
 }
 

@@ -25,12 +25,9 @@ TEST_F(Replay, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const kit_test::RecordReplay run = kit_test::recordAndReplay(
       GAME_PROGRAM, "--data " + kit::shellQuoted((dir_ / "data").string()) + " --frame-ms 20", dir_ / "play.txt", 160, "2048x1536",
       dir_);
-  ASSERT_TRUE(run.error.empty()) << run.error;
+  kit_test::expectTheSameSession(run);
+  if (!run.error.empty()) return;
   EXPECT_NE(run.recording.find("18 mousedown left 800 400"), std::string::npos) << run.recording;
-  EXPECT_FALSE(run.state.empty());
-  EXPECT_EQ(run.replayState, run.state);
-  ASSERT_FALSE(run.shot.empty());
-  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 } // namespace

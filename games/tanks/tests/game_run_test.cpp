@@ -174,12 +174,10 @@ TEST_F(TankGame, ARecordedSessionReplaysToTheSameLogAndLastPicture) {
   const std::string data = (fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string();
   const kit_test::RecordReplay run = kit_test::recordAndReplay(TANKS_PROGRAM, "--data " + kit::shellQuoted(data) + " --frame-ms 40",
                                                                work / "play.txt", 260, "1364x1024", work);
-  ASSERT_TRUE(run.error.empty()) << run.error;
+  kit_test::expectTheSameSession(run);
+  if (!run.error.empty()) return;
   EXPECT_NE(run.state.find("screen 2 level 1 "), std::string::npos) << "the battle started: " << run.state;
   EXPECT_NE(run.state.find("order "), std::string::npos) << run.state;
-  EXPECT_EQ(run.replayState, run.state);
-  ASSERT_FALSE(run.shot.empty());
-  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 // What the program does with its command line alone: no window opens for these.

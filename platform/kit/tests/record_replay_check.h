@@ -6,6 +6,8 @@
 
 #include <kit/shell_quote.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -66,6 +68,15 @@ inline RecordReplay recordAndReplay(const std::string& program, const std::strin
   result.shot = readWhole(dir / "shot.png");
   result.replayShot = readWhole(dir / "replay-shot.png");
   return result;
+}
+
+// What every game's replay must show: both runs ran, the same log and the same last picture.
+inline void expectTheSameSession(const RecordReplay& run) {
+  ASSERT_TRUE(run.error.empty()) << run.error;
+  EXPECT_FALSE(run.state.empty()) << "nothing was logged";
+  EXPECT_EQ(run.replayState, run.state);
+  ASSERT_FALSE(run.shot.empty()) << "no screenshot";
+  EXPECT_TRUE(run.replayShot == run.shot) << "the last pictures differ";
 }
 
 } // namespace kit_test
