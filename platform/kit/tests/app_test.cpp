@@ -138,6 +138,49 @@ TEST(App, ScreenshotsStayAtThePicturesSizeInALargerWindow) {
   }
 }
 
+// The offscreen driver's swap leaves the window's back buffer as the blit made it, so what
+// reaches the window can be read back: the picture twice its size, bars left and right.
+TEST(App, OpenGLPictureIsBlitLetterboxedIntoTheWindow) {
+  const char* argv[] = {"app", "--frames", "1", "--window", "80x32"};
+  kit::App app(5, argv, {.window = {.width = 32, .height = 16, .opengl = true}, .audio = false});
+  ASSERT_TRUE(app.ok()) << app.error();
+  using ClearColor = void (*)(float, float, float, float);
+  using Clear = void (*)(unsigned);
+  using Scissor = void (*)(int, int, int, int);
+  using Enable = void (*)(unsigned);
+  using BindFramebuffer = void (*)(unsigned, unsigned);
+  using ReadPixels = void (*)(int, int, int, int, unsigned, unsigned, void*);
+  auto clearColor = reinterpret_cast<ClearColor>(SDL_GL_GetProcAddress("glClearColor"));
+  auto clear = reinterpret_cast<Clear>(SDL_GL_GetProcAddress("glClear"));
+  auto scissor = reinterpret_cast<Scissor>(SDL_GL_GetProcAddress("glScissor"));
+  auto enable = reinterpret_cast<Enable>(SDL_GL_GetProcAddress("glEnable"));
+  auto disable = reinterpret_cast<Enable>(SDL_GL_GetProcAddress("glDisable"));
+  auto bind = reinterpret_cast<BindFramebuffer>(SDL_GL_GetProcAddress("glBindFramebuffer"));
+  auto readPixels = reinterpret_cast<ReadPixels>(SDL_GL_GetProcAddress("glReadPixels"));
+  app.onFrame([&] {
+    clearColor(0, 0, 1, 1);
+    clear(0x4000);
+    enable(0x0C11);  // the picture's top left pixel red (rows count from the bottom)
+    scissor(0, 15, 1, 1);
+    clearColor(1, 0, 0, 1);
+    clear(0x4000);
+    disable(0x0C11);
+  });
+  EXPECT_EQ(app.run(), 0);
+  bind(0x8CA8, 0);  // GL_READ_FRAMEBUFFER: the window's own
+  std::vector<uint32_t> shown(80 * 32);
+  readPixels(0, 0, 80, 32, 0x80E1, 0x8367, shown.data());  // GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV
+  bind(0x8CA8, app.window().framebuffer());
+  auto at = [&](int x, int y) { return shown[static_cast<size_t>(31 - y) * 80 + x] & 0xFFFFFFu; };
+  // 32x16 twice in 80x32: 64x32 at x = 8.
+  EXPECT_EQ(at(7, 16), 0u) << "the bar on the left";
+  EXPECT_EQ(at(72, 16), 0u) << "the bar on the right";
+  EXPECT_EQ(at(8, 0), 0xFF0000u) << "the red pixel, twice its size";
+  EXPECT_EQ(at(9, 1), 0xFF0000u);
+  EXPECT_EQ(at(10, 0), 0x0000FFu);
+  EXPECT_EQ(at(71, 31), 0x0000FFu);
+}
+
 TEST(App, BadOptionsLeaveTheAppNotOk) {
   const char* argv[] = {"app", "--frames", "many"};
   kit::App app(3, argv);
