@@ -84,7 +84,9 @@ TEST(DefensePictures, EveryPictureHoldsItsFramesAndNoneIsBlank) {
       if (std::string(p.file) == "GUI/Thefont.tga") {
         const int code = f + 32;
         const bool letter = (code > 32 && code < 127) || code >= 0xC0 || code == 0xA8 || code == 0xB8;
-        if (code == 32) EXPECT_EQ(inked(s.get(), x, y, p.frameW, p.frameH), 0);
+        if (code == 32) {
+          EXPECT_EQ(inked(s.get(), x, y, p.frameW, p.frameH), 0);
+        }
         if (!letter) continue;
       }
       EXPECT_GT(inked(s.get(), x, y, p.frameW, p.frameH), 0) << "frame " << f + 1;

@@ -160,13 +160,17 @@ TEST_F(Rules, ScoringAndHoles) {
     if (c.gone) {
       EXPECT_EQ(b.FireSlot, -1) << c.what;
       // The fire's slot may already carry the hole's burst; the fire itself is ending.
-      if (c.burning) EXPECT_EQ(fireRecord->Life, -1.0) << c.what;
+      if (c.burning) {
+        EXPECT_EQ(fireRecord->Life, -1.0) << c.what;
+      }
       EXPECT_GE(particles.ItemCount(), itemsBefore + 1) << c.what << ": a hole effect starts";
     }
     const float x = b.X;
     MoveBalls(game, particles);
     EXPECT_EQ(game.Score, c.score) << c.what << ": a gone ball takes no further part";
-    if (c.gone) EXPECT_EQ(b.X, x) << c.what;
+    if (c.gone) {
+      EXPECT_EQ(b.X, x) << c.what;
+    }
   }
 }
 

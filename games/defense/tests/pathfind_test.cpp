@@ -264,7 +264,9 @@ TEST(DefensePathFind, SettlesEveryCellAsTheLiteralWaveSearchDoes) {
         const TPathCell& ours = *PathCellAt(x, y);
         const TPathCell& theirs = literal.at(x, y);
         ASSERT_EQ(ours.Step, theirs.Step) << "round " << round << " cell " << x << "," << y;
-        if (ours.Step > 0) ASSERT_EQ(ours.Dir, theirs.Dir) << "round " << round << " cell " << x << "," << y;
+        if (ours.Step > 0) {
+          ASSERT_EQ(ours.Dir, theirs.Dir) << "round " << round << " cell " << x << "," << y;
+        }
       }
   }
 }

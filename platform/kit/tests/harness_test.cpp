@@ -86,8 +86,12 @@ TEST(HarnessOptions, ProgramArgsAreCheckedForHelpAndUnknownWords) {
     std::string out = testing::internal::GetCapturedStdout();
     std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(exit, c.exit) << c.args.back();
-    if (exit == 0) EXPECT_NE(out.find("--extra X"), std::string::npos);
-    if (exit == 2) EXPECT_NE(err.find("unknown option '" + c.args[1] + "'"), std::string::npos) << err;
+    if (exit == 0) {
+      EXPECT_NE(out.find("--extra X"), std::string::npos);
+    }
+    if (exit == 2) {
+      EXPECT_NE(err.find("unknown option '" + c.args[1] + "'"), std::string::npos) << err;
+    }
   }
 }
 
