@@ -85,8 +85,12 @@ TEST_F(SlopeMap, NoHoleNearTheStartAndTheScoringCornerCanBeReached) {
   for (int y = 0; y < 768; ++y)
     for (int x = 0; x < 1024; ++x) {
       const bool hole = kit::blueOf(map.at(x, y)) < 10;
-      if (std::hypot(x, y) < 300) ASSERT_FALSE(hole) << x << "," << y;
-      if (x < 160 && y > 640) ASSERT_FALSE(hole) << "in the corner " << x << "," << y;
+      if (std::hypot(x, y) < 300) {
+        ASSERT_FALSE(hole) << x << "," << y;
+      }
+      if (x < 160 && y > 640) {
+        ASSERT_FALSE(hole) << "in the corner " << x << "," << y;
+      }
     }
   // A path for the biggest ball (radius 13) from the start into the corner.
   constexpr int kStep = 4, kRadius = 13;
@@ -162,7 +166,9 @@ TEST(Sprites, ParticlesAreFourSoftPatternsOnExactBlack) {
       for (int x = 0; x < 32; ++x) {
         const uint32_t c = p.at(k * 32 + x, y) & 0xFFFFFF;
         const bool ink = x >= 8 && x < 24 && y >= 8 && y < 24;
-        if (!ink) ASSERT_EQ(c, 0u) << "pattern " << k << " at " << x << "," << y;
+        if (!ink) {
+          ASSERT_EQ(c, 0u) << "pattern " << k << " at " << x << "," << y;
+        }
         brightest = std::max(brightest, int(kit::greenOf(c)));
       }
     EXPECT_GT(brightest, 120) << "pattern " << k;
