@@ -48,11 +48,11 @@ Image Ball() {
       const float diffuse = std::max(0.0f, px * lx + py * ly + pz * lz);
       // Half-vector of light and viewer for the gloss.
       const float hx = lx, hy = ly, hz = lz + 1.0f, hn = std::sqrt(hx * hx + hy * hy + hz * hz);
-      const float spec = std::pow(std::max(0.0f, (px * hx + py * hy + pz * hz) / hn), 60.0f);
+      const float highlight = std::pow(std::max(0.0f, (px * hx + py * hy + pz * hz) / hn), 60.0f);
       const float ambient = 0.22f + 0.1f * pz;
       const float shade = ambient + 0.85f * diffuse;
       auto channel = [&](uint8_t v) {
-        return static_cast<uint8_t>(std::clamp(v * shade + 255.0f * spec * 0.9f, 0.0f, 255.0f));
+        return static_cast<uint8_t>(std::clamp(v * shade + 255.0f * highlight * 0.9f, 0.0f, 255.0f));
       };
       img.at(x, y) = {channel(base.r), channel(base.g), channel(base.b),
                       static_cast<uint8_t>(std::lround(255.0f * cover))};
