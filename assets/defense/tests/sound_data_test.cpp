@@ -1,7 +1,7 @@
 // The defense sounds, voices and music as the engine will play them through SDL_mixer: every
 // file decodes, has sound in it, does not clip, and the voices are long enough to be speech.
-#include <SDL.h>
-#include <SDL_mixer.h>
+#include "../../toolkit/tests/mixer_samples.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -17,29 +17,9 @@ std::filesystem::path dataDir() {
   return std::filesystem::path(root ? root : "data") / "defense" / "Data";
 }
 
-class DefenseSounds : public ::testing::Test {
+class DefenseSounds : public assets_test::MixerSamples {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-    Mix_Init(MIX_INIT_OGG | MIX_INIT_MP3);
-  }
-  void TearDown() override {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
-  std::vector<float> load(const std::string& name) {
-    Mix_Chunk* chunk = Mix_LoadWAV((dataDir() / name).c_str());
-    if (!chunk) {
-      ADD_FAILURE() << name << ": " << Mix_GetError();
-      return {};
-    }
-    std::vector<float> out(chunk->alen / 2);
-    const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i] / 32768.0f;
-    Mix_FreeChunk(chunk);
-    return out;
-  }
+  static std::vector<float> load(const std::string& name) { return decode(dataDir() / name); }
 };
 
 struct Expected {
@@ -47,11 +27,7 @@ struct Expected {
   double minSeconds, maxSeconds;
 };
 
-double rms(const std::vector<float>& s) {
-  double sum = 0;
-  for (float v : s) sum += static_cast<double>(v) * v;
-  return s.empty() ? 0 : std::sqrt(sum / s.size());
-}
+using assets_test::rms;
 
 }  // namespace
 

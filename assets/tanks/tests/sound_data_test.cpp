@@ -1,5 +1,7 @@
 // The tanks sounds and music as the game will play them: WAV samples through SDL_mixer, the
 // modules through libxmp and through SDL_mixer's music decoder.
+#include "../../toolkit/tests/mixer_samples.h"
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
@@ -23,36 +25,12 @@ std::filesystem::path soundDir() {
   return std::filesystem::path(root ? root : "data") / "tanks" / "sound";
 }
 
-double rms(const std::vector<float>& v, size_t from = 0, size_t to = SIZE_MAX) {
-  to = std::min(to, v.size());
-  double sum = 0;
-  for (size_t i = from; i < to; ++i) sum += static_cast<double>(v[i]) * v[i];
-  return to > from ? std::sqrt(sum / static_cast<double>(to - from)) : 0.0;
-}
+using assets_test::rms;
 
-class TankSounds : public ::testing::Test {
+class TankSounds : public assets_test::MixerSamples {
  protected:
-  void SetUp() override {
-    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0) << SDL_GetError();
-    ASSERT_EQ(Mix_OpenAudio(44100, AUDIO_S16SYS, 1, 1024), 0) << Mix_GetError();
-  }
-  void TearDown() override {
-    Mix_CloseAudio();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
   // Mono samples at 44.1 kHz as the mixer decodes the file.
-  std::vector<float> load(const std::string& name) {
-    Mix_Chunk* chunk = Mix_LoadWAV((soundDir() / name).c_str());
-    if (!chunk) {
-      ADD_FAILURE() << name << ": " << Mix_GetError();
-      return {};
-    }
-    std::vector<float> out(chunk->alen / 2);
-    const auto* pcm = reinterpret_cast<const int16_t*>(chunk->abuf);
-    for (size_t i = 0; i < out.size(); ++i) out[i] = pcm[i] / 32768.0f;
-    Mix_FreeChunk(chunk);
-    return out;
-  }
+  static std::vector<float> load(const std::string& name) { return decode(soundDir() / name); }
 };
 
 }  // namespace
