@@ -1,0 +1,159 @@
+// Levels 3 and 4 played as a player would: the Artificial Intelligence switched on, a
+// Qualification Center built beside the Command Center, every robot switched on and retrained as
+// a Defender. That wins; leaving the level alone loses it.
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+#include "rules_fixture.h"
+
+namespace defense::testing {
+namespace {
+
+constexpr int kStepsPerSecond = 100;  // the game's 10 ms tick against its one-second timer
+
+std::filesystem::path DataDir() {
+  const char* root = std::getenv("VSK_DATA_ROOT");
+  return std::filesystem::path(root ? root : "data") / "defense";
+}
+
+int TicksPlayed = 0;
+
+// One tick of the running game, with the second timer every hundred ticks.
+void Tick() {
+  GameStep();
+  if (++TicksPlayed % kStepsPerSecond == 0) SecondTick(true);
+}
+
+// Ticks until done() holds or the level ends, at most limit ticks; whether done() held.
+template <typename Done>
+bool TickUntil(Done done, int limit) {
+  for (int i = 0; i < limit && Outcome == TOutcome::Playing; ++i) {
+    if (done()) return true;
+    Tick();
+  }
+  return done();
+}
+
+bool Idle(int32_t unit) { return Units[static_cast<size_t>(unit)].State == stIdle; }
+
+// The free cell nearest to (x, y) with a free diagonal corner, where a site can stand and be built.
+TCell FreeCellNear(int32_t x, int32_t y) {
+  for (int32_t r = 2; r < Level.Width; ++r)
+    for (int32_t dy = -r; dy <= r; ++dy)
+      for (int32_t dx = -r; dx <= r; ++dx) {
+        const int32_t cx = x + dx, cy = y + dy;
+        if (!Level.Inside(cx, cy) || CellOccupied(cx, cy, 0, false)) continue;
+        bool cornersFree = true;
+        for (int32_t ox : {-1, 1})
+          for (int32_t oy : {-1, 1}) cornersFree = cornersFree && Level.Inside(cx + ox, cy + oy) && !CellOccupied(cx + ox, cy + oy, 0, false);
+        if (cornersFree) return {cx, cy};
+      }
+  return {0, 0};
+}
+
+class DefenseLevelPlaythrough : public RulesTest, public ::testing::WithParamInterface<int> {
+ protected:
+  void SetUp() override {
+    RulesTest::SetUp();
+    TicksPlayed = 0;
+    const TLevelLoad load = LoadLevel(GetParam(), 0, DataDir());
+    ASSERT_TRUE(load.ok) << load.message;
+    ASSERT_GT(EnemiesToCome, 0);
+    for (int32_t i = 1; i <= UnitCount; ++i)
+      if (Units[i].Class == ucRobot) robots.push_back(i);
+  }
+
+  // The plain way to play: every order waits for the Command Center to be heard and idle.
+  void PlayAsAPlayerWould() {
+    const int32_t ai = Level.Intelligence, cc = Level.CommandCenter;
+    auto commandCenterReady = [&] { return Idle(cc) && Units[cc].RadioReached == 1; };
+    Activate(ai);
+    ASSERT_TRUE(TickUntil([&] { return Units[ai].State == stOn; }, 10 * kStepsPerSecond));
+    ASSERT_TRUE(TickUntil(commandCenterReady, 10 * kStepsPerSecond));
+    const TCell spot = FreeCellNear(Nearest(Units[cc].X), Nearest(Units[cc].Y));
+    const int32_t centre = PlaceSite(spot.X, spot.Y, 1);
+    ASSERT_NE(centre, 0);
+    ASSERT_TRUE(TickUntil([&] { return Units[centre].Class == ucQualificationCenter; }, 60 * kStepsPerSecond));
+    ASSERT_TRUE(TickUntil([&] { return Units[centre].RadioReached == 1; }, 10 * kStepsPerSecond));
+    Activate(centre);
+    ASSERT_TRUE(TickUntil([&] { return Units[centre].State == stOn; }, 10 * kStepsPerSecond));
+    // Every robot switched on first, then each sent to retraining: the Command Center already
+    // standing at a robot's corner would take the second order as done on the spot.
+    for (const int32_t robot : robots) {
+      SCOPED_TRACE("robot " + std::to_string(robot));
+      ASSERT_TRUE(TickUntil(commandCenterReady, 60 * kStepsPerSecond));
+      ASSERT_TRUE(OrderEnable(robot));
+      ASSERT_TRUE(TickUntil([&] { return Units[robot].Enabled == 1 && Idle(cc); }, 60 * kStepsPerSecond));
+    }
+    for (const int32_t robot : robots) Retrain(robot);
+    // A robot that found its corner of the centre taken stops short; it is sent again.
+    for (int round = 0; round < 3; ++round) {
+      ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
+      TickUntil([&] { return std::all_of(robots.begin(), robots.end(), [](int32_t r) { return Idle(r); }); }, 60 * kStepsPerSecond);
+      for (const int32_t robot : robots)
+        if (Units[robot].Qualification != 1) Retrain(robot);
+    }
+    for (const int32_t robot : robots) {
+      SCOPED_TRACE("robot " + std::to_string(robot));
+      EXPECT_TRUE(TickUntil([&] { return Units[robot].Qualification == 1; }, 60 * kStepsPerSecond));
+    }
+  }
+
+  // Orders the robot retrained and waits until it is on its way. Standing already where the
+  // work is done, the Command Center drops the order: the player sees it idle and moves it
+  // aside before asking again.
+  void Retrain(int32_t robot) {
+    SCOPED_TRACE("robot " + std::to_string(robot));
+    const int32_t cc = Level.CommandCenter;
+    ASSERT_TRUE(TickUntil([&] { return Idle(cc) && Units[cc].RadioReached == 1 && Units[robot].RadioReached == 1; },
+                          60 * kStepsPerSecond));
+    const TUnit& r = Units[static_cast<size_t>(robot)];
+    auto onItsWay = [&] { return (r.State == stMoving && r.NextState == stQualifying) || r.State == stQualifying || r.Qualification == 1; };
+    for (int attempt = 0; attempt < 3 && !onItsWay(); ++attempt) {
+      if (attempt > 0) {
+        const TCell aside = FreeCellNear(Nearest(Units[cc].X), Nearest(Units[cc].Y));
+        ASSERT_TRUE(OrderMove(aside.X, aside.Y));
+        ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
+      }
+      ASSERT_TRUE(OrderRequalify(robot));
+      ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
+    }
+    EXPECT_TRUE(onItsWay()) << "on its way to the Qualification Center";
+  }
+
+  std::vector<int32_t> robots;
+};
+
+TEST_P(DefenseLevelPlaythrough, DefendersMadeFromEveryRobotWinIt) {
+  PlayAsAPlayerWould();
+  if (HasFatalFailure()) return;
+  const int secondsToRetrain = TicksPlayed / kStepsPerSecond;
+  ASSERT_TRUE(TickUntil([] { return Outcome != TOutcome::Playing; }, 1000 * kStepsPerSecond));
+  EXPECT_EQ(Outcome, TOutcome::Won);
+  EXPECT_EQ(host.won, 1);
+  EXPECT_EQ(Kills, Level.Enemies);
+  int algaeLeft = 0;
+  for (int32_t a = 1; a <= AlgaeCount; ++a) algaeLeft += Units[Algae[a]].HitPoints > 0;
+  int defendersLeft = 0;
+  for (const int32_t robot : robots) defendersLeft += Units[robot].HitPoints > 0;
+  RecordProperty("seconds_to_retrain", secondsToRetrain);
+  RecordProperty("seconds_played", TicksPlayed / kStepsPerSecond);
+  RecordProperty("algae_left", algaeLeft);
+  RecordProperty("defenders_left", defendersLeft);
+  std::printf("level %d: retrained in %d s, won after %d s, %d of %d algae and %d of %zu Defenders left\n", GetParam(),
+              secondsToRetrain, TicksPlayed / kStepsPerSecond, algaeLeft, AlgaeCount, defendersLeft, robots.size());
+}
+
+TEST_P(DefenseLevelPlaythrough, LeftAloneItIsLost) {
+  ASSERT_TRUE(TickUntil([] { return Outcome != TOutcome::Playing; }, (Level.Time + 1000) * kStepsPerSecond));
+  EXPECT_EQ(Outcome, TOutcome::Lost);
+  EXPECT_EQ(host.lost, 1);
+  std::printf("level %d: lost after %d s\n", GetParam(), TicksPlayed / kStepsPerSecond);
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, DefenseLevelPlaythrough, ::testing::Values(3, 4),
+                         [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
+
+}  // namespace
+}  // namespace defense::testing
