@@ -23,7 +23,7 @@ constexpr size_t kMaxBufferPixels = size_t{1} << 28;
 // Operations a kind lacks answer false / nullptr / 0; exports check the kind before calling.
 class TCustomBuffer : public TvskObject {
 public:
-  ~TCustomBuffer() override = default;
+  ~TCustomBuffer() override { noteBuffer(fHandle, nullptr); }
 
   virtual bool ClearBuffer() = 0;
   virtual bool SetSize(uint16_t width, uint16_t height);
@@ -56,7 +56,7 @@ public:
   uint16_t fHeight = 0;
 
 protected:
-  explicit TCustomBuffer(uint16_t kind) : fKind(kind) {}
+  explicit TCustomBuffer(uint16_t kind) : fKind(kind) { noteBuffer(fHandle, this); }
 
 private:
   const uint16_t fKind;
@@ -132,19 +132,10 @@ private:
   long fReach = 0;                // the furthest any row's draw reaches from its left edge
 };
 
-// The three classes above are the only ones answering the buffer type codes, so a handle's type
-// code stands in for a dynamic_cast on the exports' hot path.
-inline TCustomBuffer* asBuffer(TvskObject* object) {
-  if (!object)
-    return nullptr;
-  uint16_t type = object->GetType();
-  bool buffer = type == kTypeSolidBuffer || type == kTypeRowsBuffer || type == kTypeFastBuffer;
-  return buffer ? static_cast<TCustomBuffer*>(object) : nullptr;
-}
-
+// Buffers come from the table's own note of them: no dynamic_cast on the exports' hot path.
 template <>
 inline TCustomBuffer* lookUpAs<TCustomBuffer>(uint32_t handle) {
-  return asBuffer(lookUp(handle));
+  return lookUpBuffer(handle);
 }
 
 // Row addresses of a buffer with pixels without a virtual call a row, for the drawing loops:

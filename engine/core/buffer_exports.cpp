@@ -137,7 +137,7 @@ VSK_API vskBool32 vskDrawBufferMask(vskHandle target, vskHandle source, int32_t 
 VSK_API vskBool32 vskFillRect(vskHandle buffer, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
                               tRGBA colour) {
   return guarded<vskBool32>(VSK_FALSE, [&] {
-    TCustomBuffer* b = asBuffer(lookUpHeld(buffer));
+    TCustomBuffer* b = lookUpBufferHeld(buffer);
     if (!b || !b->hasPixels()) {
       setLastError(kErrorHandle);
       return VSK_FALSE;

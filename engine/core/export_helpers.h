@@ -38,9 +38,9 @@ struct DrawBuffers {
 };
 
 inline bool drawBuffersOrFail(uint32_t target, uint32_t source, bool sourcePixels, DrawBuffers& out) {
-  ObjectPair found = lookUpPairHeld(target, source);
-  out.target = asBuffer(found.first);
-  out.source = asBuffer(found.second);
+  BufferPair found = lookUpBuffersHeld(target, source);
+  out.target = found.first;
+  out.source = found.second;
   if (out.target && out.target->hasPixels() && out.source && (!sourcePixels || out.source->hasPixels()))
     return true;
   setLastError(kErrorHandle);

@@ -8,9 +8,14 @@ namespace vsk {
 
 namespace {
 
+struct Slot {
+  TvskObject* object = nullptr;
+  TCustomBuffer* buffer = nullptr; // the same object when it is a buffer
+};
+
 struct ObjectTable {
   TableLock lock;
-  std::vector<TvskObject*> slots{nullptr}; // slot 0 never names an object
+  std::vector<Slot> slots{Slot{}}; // slot 0 never names an object
   size_t firstFree = 1; // every slot from 1 up to here is taken: the search starts here
 };
 
@@ -27,30 +32,45 @@ uint32_t registerObject(TvskObject* object) {
   ObjectTable& t = table();
   std::lock_guard guard(t.lock);
   for (size_t i = t.firstFree; i < t.slots.size(); ++i) {
-    if (!t.slots[i]) {
-      t.slots[i] = object;
+    if (!t.slots[i].object) {
+      t.slots[i] = Slot{object};
       t.firstFree = i + 1;
       return static_cast<uint32_t>(i);
     }
   }
-  t.slots.push_back(object);
+  t.slots.push_back(Slot{object});
   t.firstFree = t.slots.size();
   return static_cast<uint32_t>(t.slots.size() - 1);
 }
 
 TvskObject* lookUp(uint32_t handle) {
   ObjectTable& t = table();
-  auto slot = [&]() { return handle < t.slots.size() ? t.slots[handle] : nullptr; };
+  auto slot = [&]() { return handle < t.slots.size() ? t.slots[handle].object : nullptr; };
   if (t.lock.heldByThisThread())
     return slot();
   std::lock_guard guard(t.lock);
   return slot();
 }
 
-ObjectPair lookUpPairHeld(uint32_t first, uint32_t second) {
-  const std::vector<TvskObject*>& slots = table().slots;
+void noteBuffer(uint32_t handle, TCustomBuffer* buffer) {
+  ObjectTable& t = table();
+  std::lock_guard guard(t.lock);
+  if (handle < t.slots.size())
+    t.slots[handle].buffer = buffer;
+}
+
+BufferPair lookUpBuffersHeld(uint32_t first, uint32_t second) {
+  const std::vector<Slot>& slots = table().slots;
   size_t n = slots.size();
-  return {first < n ? slots[first] : nullptr, second < n ? slots[second] : nullptr};
+  return {first < n ? slots[first].buffer : nullptr, second < n ? slots[second].buffer : nullptr};
+}
+
+TCustomBuffer* lookUpBuffer(uint32_t handle) {
+  ObjectTable& t = table();
+  if (t.lock.heldByThisThread())
+    return lookUpBufferHeld(handle);
+  std::lock_guard guard(t.lock);
+  return lookUpBufferHeld(handle);
 }
 
 void releaseHandle(uint32_t handle) {
@@ -60,7 +80,7 @@ void releaseHandle(uint32_t handle) {
     setLastError(kErrorHandle);
     return;
   }
-  t.slots[handle] = nullptr;
+  t.slots[handle] = Slot{};
   if (handle != 0)
     t.firstFree = std::min<size_t>(t.firstFree, handle);
 }

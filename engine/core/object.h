@@ -3,7 +3,7 @@
 #pragma once
 #include <atomic>
 #include <cstdint>
-#include <mutex>
+#include <mutex> // std::lock_guard over TableLock, for every user
 #include <string>
 #include <string_view>
 #include <thread>
@@ -67,37 +67,62 @@ private:
   int findValue(std::string_view name) const;
 };
 
-// The object table's lock: recursive, and it knows whether the calling thread holds it, so a
-// look-up inside an export (which holds it already) does not lock a second time. The owner is
-// only ever set to the holder's own id and cleared before the last unlock, so a thread that
-// reads its own id holds the lock.
+// The object table's lock: re-entrant for its holder, and it knows whether the calling thread
+// holds it, so a look-up inside an export (which holds it already) does not lock a second time.
+// Underneath is a three-state word (free, held, held with waiters) taken with one
+// compare-and-swap and given back with one exchange, inline: the drawing exports take it once a
+// call, and a recursive pthread mutex cost them several times that. The owner is only ever set to
+// the holder's own id and cleared before the word is freed, so a thread that reads its own id
+// holds the lock, and only the holder touches the depth.
 class TableLock {
 public:
   void lock() {
-    fMutex.lock();
-    enter();
+    std::thread::id self = std::this_thread::get_id();
+    if (fOwner.load(std::memory_order_relaxed) == self) {
+      ++fDepth;
+      return;
+    }
+    int expected = kFree;
+    if (!fState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
+      waitForWord();
+    enter(self);
   }
   bool try_lock() {
-    if (!fMutex.try_lock())
+    std::thread::id self = std::this_thread::get_id();
+    if (fOwner.load(std::memory_order_relaxed) == self) {
+      ++fDepth;
+      return true;
+    }
+    int expected = kFree;
+    if (!fState.compare_exchange_strong(expected, kHeld, std::memory_order_acquire, std::memory_order_relaxed))
       return false;
-    enter();
+    enter(self);
     return true;
   }
   void unlock() {
-    if (--fDepth == 0)
-      fOwner.store(std::thread::id(), std::memory_order_relaxed);
-    fMutex.unlock();
+    if (--fDepth != 0)
+      return;
+    fOwner.store(std::thread::id(), std::memory_order_relaxed);
+    if (fState.exchange(kFree, std::memory_order_release) == kContended)
+      fState.notify_one();
   }
   bool heldByThisThread() const { return fOwner.load(std::memory_order_relaxed) == std::this_thread::get_id(); }
 
 private:
-  void enter() {
-    if (fDepth++ == 0)
-      fOwner.store(std::this_thread::get_id(), std::memory_order_relaxed);
+  enum : int { kFree = 0, kHeld = 1, kContended = 2 };
+  void enter(std::thread::id self) {
+    fOwner.store(self, std::memory_order_relaxed);
+    fDepth = 1;
   }
-  std::recursive_mutex fMutex;
+  // Marks the word contended and sleeps until it comes back free (then it is ours, still
+  // marked contended, so our unlock wakes the next waiter).
+  void waitForWord() {
+    while (fState.exchange(kContended, std::memory_order_acquire) != kFree)
+      fState.wait(kContended, std::memory_order_relaxed);
+  }
+  std::atomic<int> fState{kFree};
   std::atomic<std::thread::id> fOwner{};
-  int fDepth = 0; // guarded by fMutex
+  int fDepth = 0; // the holder's alone
 };
 
 // The object table. All three take objectTableLock() themselves; a caller that must keep an
@@ -107,14 +132,22 @@ TvskObject* lookUp(uint32_t handle);
 void releaseHandle(uint32_t handle);
 TableLock& objectTableLock();
 
-// Both objects of a pair of handles in one look-up, for a caller that already holds
-// objectTableLock() (the drawing exports): no second lock and no per-handle lock check.
-struct ObjectPair {
-  TvskObject* first = nullptr;
-  TvskObject* second = nullptr;
+// Buffers are noted in the table beside their object (the buffer class notes itself when made
+// and before it is taken apart), so the drawing exports find both buffers of a draw in one
+// look-up with no virtual call and no cast.
+class TCustomBuffer;
+void noteBuffer(uint32_t handle, TCustomBuffer* buffer);
+
+// The buffers of a pair of handles (nullptr for a dead handle or an object that is no buffer),
+// for a caller that already holds objectTableLock(): no second lock and no per-handle lock check.
+struct BufferPair {
+  TCustomBuffer* first = nullptr;
+  TCustomBuffer* second = nullptr;
 };
-ObjectPair lookUpPairHeld(uint32_t first, uint32_t second);
-inline TvskObject* lookUpHeld(uint32_t handle) { return lookUpPairHeld(handle, 0).first; }
+BufferPair lookUpBuffersHeld(uint32_t first, uint32_t second);
+inline TCustomBuffer* lookUpBufferHeld(uint32_t handle) { return lookUpBuffersHeld(handle, 0).first; }
+// The same for a caller that may not hold the lock.
+TCustomBuffer* lookUpBuffer(uint32_t handle);
 
 template <class T>
 T* lookUpAs(uint32_t handle) {

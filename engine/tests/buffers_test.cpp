@@ -168,6 +168,28 @@ TEST(BufferExports, RefuseWhatIsNotABuffer) {
   EXPECT_EQ(vskGetObjectType(plain.fHandle), 0);
 }
 
+// A buffer's handle taken over by a list once the buffer is gone is no buffer to the drawing
+// exports, and a buffer made in a list's old slot is one.
+TEST(BufferExports, AHandleThatChangesKindIsLookedUpAsItsNewKind) {
+  Owned target(vskCreateRowsBuffer(4, 4));
+  vskHandle first = vskCreateRowsBuffer(2, 2);
+  ASSERT_TRUE(vskDeleteBuffer(first));
+  Owned list(vskCreateList());
+  ASSERT_EQ(vskHandle(list), first); // the lowest free handle is reused
+  vskSetLastError(0);
+  EXPECT_EQ(vskDrawBuffer(target, list, 0, 0), 0);
+  EXPECT_EQ(vskGetLastError(), 2u);
+  EXPECT_EQ(vskFillRect(list, 0, 0, 1, 1, colour(0xFFFFFFFFu)), VSK_FALSE);
+
+  vskHandle second = vskCreateList();
+  ASSERT_TRUE(vskDeleteObject(second));
+  Owned rows(vskCreateRowsBuffer(2, 2));
+  ASSERT_EQ(vskHandle(rows), second);
+  EXPECT_EQ(vskFillRect(rows, 0, 0, 2, 2, colour(0xFF00FF00u)), VSK_TRUE);
+  EXPECT_EQ(vskDrawBuffer(target, rows, 1, 1), 1);
+  EXPECT_EQ(vskGetPixelColor(target, 2, 2).rgba, 0x0000FF00u); // the blend keeps the target's alpha
+}
+
 // ---- copy ---------------------------------------------------------------------------------
 
 TEST(CopyBuffer, ClipsAgainstTheTarget) {
