@@ -38,3 +38,22 @@ function(vsk_add_gtest name)
     "endif()\n")
   set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${props_file})
 endfunction()
+
+# vsk_add_lost_display_test(PROGRAM): PROGRAM_lost_display_test starts the program with its data
+# on an X server of its own, kills the server and expects the program to end within seconds.
+function(vsk_add_lost_display_test program)
+  if(NOT TARGET ${program})
+    return()
+  endif()
+  set(name ${program}_lost_display_test)
+  vsk_add_gtest(${name} SOURCES ${CMAKE_SOURCE_DIR}/platform/kit/tests/lost_display_test.cpp LABELS display)
+  if(NOT TARGET ${name})
+    return()
+  endif()
+  target_compile_definitions(${name} PRIVATE PROGRAM="$<TARGET_FILE:${program}>" PROGRAM_DATA="${VSK_DATA_ROOT}/${program}"
+    LOST_DISPLAY_SUITE=${program}LostDisplay)
+  add_dependencies(${name} ${program})
+  if(TARGET assets-${program})
+    add_dependencies(${name} assets-${program})
+  endif()
+endfunction()
