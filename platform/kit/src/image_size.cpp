@@ -66,9 +66,10 @@ std::optional<ImageSize> gifSize(SDL_RWops* s) {
       size.width = std::max<int64_t>(size.width, le16(d + 4));
       size.height = std::max<int64_t>(size.height, le16(d + 6));
       if (!skipColourTable(d[8]) || readByte(s) < 0 || !skipSubBlocks()) return size;
-    } else {
+    } else if (block == 0x3B || block < 0) {
       return size; // the trailer, or the end of what can be read
     }
+    // Any other byte is skipped, as decoders skip it to look for the next block.
   }
 }
 

@@ -146,6 +146,21 @@ TEST_F(ImageTest, StatedSizesAreReadWithoutDecoding) {
   EXPECT_FALSE(kit::statedImageSize(dir_ / "missing.png"));
 }
 
+// Decoders pass over stray bytes between a GIF's blocks, so the frame after them is still one
+// they allocate for.
+TEST_F(ImageTest, AGifFrameAfterStrayBytesCounts) {
+  const fs::path gif = dir_ / "stray.gif";
+  std::ofstream(gif, std::ios::binary) << std::string("GIF87a\0\0\x26\0\0\0\0"   // a 0 x 38 screen
+                                                      "\0\x07"                      // stray bytes
+                                                      ",\0\0\0\0\x5a\x59\x63\x64\0" // a 22874 x 25699 frame
+                                                      "\x02\0;",
+                                                      28);
+  std::optional<kit::ImageSize> size = kit::statedImageSize(gif);
+  ASSERT_TRUE(size);
+  EXPECT_EQ(size->width, 22874);
+  EXPECT_EQ(size->height, 25699);
+}
+
 // GIMP's working files are no format a program ships, and the decoder trusts the sizes inside
 // them: this damaged one of 98 bytes made it fill gigabytes (or write through a null pointer
 // where the memory was not to be had). They are refused unread.
