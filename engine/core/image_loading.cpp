@@ -17,6 +17,7 @@
 #include "core/code_page.h"
 #include "core/drawing.h"
 #include "core/export_helpers.h"
+#include "core/gif_decoding.h"
 
 namespace vsk {
 
@@ -78,7 +79,7 @@ SDL_Surface* loadImageFile(std::string_view fileName) {
   }
   SDL_Surface* picture = nullptr;
   if (decodable(rw, size))
-    picture = IMG_Load_RW(rw, 0);
+    picture = isGif(rw) ? decodeGif(rw) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!picture)
     setLastError(kErrorFile);
