@@ -56,6 +56,20 @@ protected:
     return p;
   }
 
+  // The file is refused as an image and the buffer keeps its picture; the bitmap loader, which
+  // always succeeds, leaves it empty.
+  void expectRefusedKeepingThePicture(const char* name, const std::string& bytes, bool alsoAsBitmap = true) const {
+    std::ofstream(path(name), std::ios::binary) << bytes;
+    Owned b(vskCreateRowsBuffer(2, 2));
+    paint(b, marker);
+    EXPECT_EQ(vskLoadFromImageFile(b, path(name).c_str()), 0);
+    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+    if (!alsoAsBitmap)
+      return;
+    EXPECT_EQ(vskLoadFromBitmapFile(b, path(name).c_str()), 1);
+    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+  }
+
   fs::path dir;
 };
 
@@ -204,11 +218,7 @@ TEST_F(Images, ADamagedGifIsRefused) {
       0xff, 0x02, 0x03, 0x00, 0x04, 0x11, 0x05, 0x12, 0x21, 0x31, 0xff, 0xff, 0xff, 0x41, 0x06, 0x13, 0x51, 0xff,
       0xff, 0xff, 0xff, 0x61,
   };
-  std::ofstream(path("bad.gif"), std::ios::binary).write(reinterpret_cast<const char*>(bytes), sizeof bytes);
-  Owned b(vskCreateRowsBuffer(2, 2));
-  paint(b, marker);
-  EXPECT_EQ(vskLoadFromImageFile(b, path("bad.gif").c_str()), 0);
-  EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
+  expectRefusedKeepingThePicture("bad.gif", std::string(reinterpret_cast<const char*>(bytes), sizeof bytes), false);
 }
 
 TEST_F(Images, FileNamesAreFoundCaseInsensitively) {
@@ -277,13 +287,7 @@ TEST_F(Images, HugeStatedSizesAreRefusedBeforeDecoding) {
   long before = peakResidentKb();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(path(c.name), std::ios::binary).write(reinterpret_cast<const char*>(c.bytes), std::streamsize(c.size));
-    Owned b(vskCreateRowsBuffer(2, 2));
-    paint(b, marker);
-    EXPECT_EQ(vskLoadFromImageFile(b, path(c.name).c_str()), 0);
-    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
-    EXPECT_EQ(vskLoadFromBitmapFile(b, path(c.name).c_str()), 1);
-    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+    expectRefusedKeepingThePicture(c.name, std::string(reinterpret_cast<const char*>(c.bytes), c.size));
   }
   EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "no picture of the claimed size was made";
 }
@@ -308,13 +312,7 @@ TEST_F(Images, EveryImageAFileDescribesMustFitTheDecodingBudget) {
   long before = peakResidentKb();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    std::ofstream(path(c.name), std::ios::binary) << c.bytes;
-    Owned b(vskCreateRowsBuffer(2, 2));
-    paint(b, marker);
-    EXPECT_EQ(vskLoadFromImageFile(b, path(c.name).c_str()), 0);
-    EXPECT_EQ(pixels(b), (std::vector<uint32_t>{marker(0, 0), marker(1, 0), marker(0, 1), marker(1, 1)}));
-    EXPECT_EQ(vskLoadFromBitmapFile(b, path(c.name).c_str()), 1);
-    EXPECT_EQ(sizeOf(b), (Size{0, 0}));
+    expectRefusedKeepingThePicture(c.name, c.bytes);
   }
   EXPECT_LT(peakResidentKb() - before, 256 * 1024) << "nothing was decoded";
 }
