@@ -50,9 +50,12 @@
 // ScriptPlayer, Clock::virtualClock and the screenshot functions; Harness bundles them for a
 // loop that calls beginFrame()/endFrame() around each frame.
 
+#include <kit/harness_options.h>
+#include <kit/opengl_setup.h>
 #include <kit/recorder.h>
+#include <kit/script.h>
+#include <kit/script_player.h>
 #include <kit/timers.h>
-#include <kit/window_placement.h>
 
 #include <SDL_events.h>
 #include <SDL_render.h>
@@ -60,106 +63,8 @@
 
 #include <chrono>
 #include <cstdint>
-#include <filesystem>
-#include <map>
-#include <optional>
-#include <stdexcept>
-#include <string>
-#include <string_view>
-#include <vector>
 
 namespace kit {
-
-struct HarnessError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-struct HarnessOptions {
-  std::optional<long> frames;
-  std::optional<uint32_t> seed;
-  std::filesystem::path screenshot;
-  std::filesystem::path script;
-  std::filesystem::path dataDir;
-  std::optional<double> frameMs;
-  std::filesystem::path state;
-  std::optional<WindowPlacement> window; // --window: its width and height
-  bool fullscreen = false;
-  std::filesystem::path record;
-  std::vector<std::string> args; // everything else, argv[0] first, for the program itself
-
-  // A scripted run: the clock runs as fast as the program, nothing waits for a person.
-  bool scripted() const { return frames.has_value() || !script.empty(); }
-  bool virtualTime() const { return scripted() || !record.empty(); }
-};
-
-// Takes the harness options out of argv; throws HarnessError for a missing or bad value.
-HarnessOptions parseHarnessOptions(int argc, const char* const* argv);
-HarnessOptions parseHarnessOptions(const std::vector<std::string>& args);
-
-struct ScriptEvent {
-  enum class Kind { KeyDown, KeyUp, MouseMove, MouseDown, MouseUp, Wheel, Text, FocusLost, Quit };
-  long frame = 0;
-  Kind kind = Kind::Quit;
-  int vk = 0;
-  int button = 0;          // SDL_BUTTON_LEFT...
-  int x = 0, y = 0;
-  bool hasPosition = false;
-  int wheelX = 0, wheelY = 0;
-  std::string text;
-  bool repeat = false;     // KeyDown: an auto-repeat
-  int line = 0;            // where it stands in the file
-};
-
-class Script {
- public:
-  // Throws HarnessError naming the line of the first mistake.
-  static Script parse(std::string_view text);
-  static Script load(const std::filesystem::path& path);
-
-  const std::vector<ScriptEvent>& events() const { return events_; } // in frame order
-  std::vector<ScriptEvent> at(long frame) const;
-  long lastFrame() const { return events_.empty() ? -1 : events_.back().frame; }
-
- private:
-  std::vector<ScriptEvent> events_;
-};
-
-// Turns script events into SDL events for one window, keeping the modifier, button and
-// pointer state the events must carry.
-class ScriptPlayer {
- public:
-  explicit ScriptPlayer(Script script = {}) : script_(std::move(script)) {}
-  void setWindow(SDL_Window* window) { window_ = window; }
-  // Pushes the events of frame; returns how many.
-  int inject(long frame);
-  const Script& script() const { return script_; }
-
- private:
-  void push(SDL_Event& event);
-  Uint32 windowId() const;
-
-  Script script_;
-  SDL_Window* window_ = nullptr;
-  uint16_t mods_ = 0;
-  Uint32 buttons_ = 0;
-  int x_ = 0, y_ = 0;
-};
-
-// The usage text of the harness options, for a program's --help; `extra` lists the program's
-// own options, one per line, in the same layout.
-std::string harnessUsage(std::string_view program, std::string_view extra = {});
-
-// For a program that takes nothing but the harness options (after removing its own from
-// options.args): "--help" or "-h" prints the usage on stdout and gives 0; any other word left
-// in args prints the usage on stderr and gives 2; otherwise nothing (run the program).
-std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_view program,
-                                    std::string_view extra = {});
-// The same for a program's whole command line, for a program with no options of its own: a
-// harness option with a bad value is reported with the usage on stderr and gives 2 as well.
-std::optional<int> checkProgramArgs(int argc, const char* const* argv, std::string_view program);
-
-// Switches SDL's dummy video driver to its offscreen (EGL) driver; call before SDL_Init.
-void useOpenGL();
 
 // Parses the options and applies those that act at start: the seed, the data directory,
 // message boxes. Then frame by frame: beginFrame() injects the script's events, the program
