@@ -164,8 +164,14 @@ void InitPoints(Game& game) {
 
 void InitFish(Game& game) {
   game.fish = Fish{};
+  ReturnFishToStart(game);
+}
+
+void ReturnFishToStart(Game& game) {
   game.fish.x = game.map.startX;
   game.fish.y = game.map.startY;
+  game.fish.dir = Right;
+  // As at the level's start: an arrow lying on the start steers the fish again.
   for (Arrow& a : game.arrows) a.holdsFish = false;
 }
 
@@ -193,11 +199,7 @@ void ArcadeTick(Game& game, const StepInput& input) {
       break;
     case Play:
       if (input.escape) game.screen = Menu;
-      if (input.space) {
-        game.fish.x = game.map.startX;
-        game.fish.y = game.map.startY;
-        game.fish.dir = Right;
-      }
+      if (input.space) ReturnFishToStart(game);
       game.stepCounter = game.stepCounter >= kStepsPerCycle ? 1 : game.stepCounter + 1;
       FishStep(game);
       DragArrows(game, input);

@@ -108,6 +108,9 @@ bool LoadLevel(Game& game);
 void InitPoints(Game& game);
 void InitFish(Game& game);
 void InitArrows(Game& game);
+// Space: the fish back at its start facing right, keeping its turning sense; no arrow holds
+// it any more.
+void ReturnFishToStart(Game& game);
 void NextLevel(Game& game);
 
 // The 33 ms step and its parts.

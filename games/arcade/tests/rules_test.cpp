@@ -155,6 +155,22 @@ TEST_F(Rules, SpaceBringsTheFishBackFacingRightAndKeepsItsSense) {
   EXPECT_EQ(fish().clockwise, 0);
 }
 
+// An arrow on the start steers the fish after every Space, also a Space that comes while the
+// fish is still inside it.
+TEST_F(Rules, AfterEverySpaceAnArrowOnTheStartSteersTheFish) {
+  game.map.startX = 400, game.map.startY = 400;
+  placeArrow(1, 390, 390, Down);
+  StepInput space;
+  space.space = true;
+  for (int press = 1; press <= 3; ++press) {
+    ArcadeTick(game, space);
+    EXPECT_EQ(int(fish().dir), int(Down)) << "Space " << press;
+    EXPECT_EQ(fish().y, 405) << "Space " << press;
+    ArcadeTick(game, {}); // one step on, still inside the arrow
+    ASSERT_TRUE(game.arrow(1).holdsFish);
+  }
+}
+
 TEST_F(Rules, TheMenuStartsPlayOrQuitsWhileTheLeftButtonIsHeld) {
   game.screen = Menu;
   StepInput input{421, 205};
