@@ -154,12 +154,8 @@ void Draw() {
 } // namespace
 
 int main(int argc, char** argv) {
-  omega::bindOrExit(omega::kArcadeEngine, argc, argv);
-  try {
-    stateLog = kit::StateLog(kit::parseHarnessOptions(argc, argv).state);
-  } catch (const kit::HarnessError&) {
-    // The engine has checked the options already.
-  }
+  omega::bindOrExit(omega::kArcadeEngine, argc, argv); // checks the options first
+  stateLog = kit::StateLog(kit::parseHarnessOptions(argc, argv).state);
   oe.Timer_Create(Tick, 33, 100);
   oe.OE_RegProcedure(1, Load);
   oe.OE_RegProcedure(0, Draw);

@@ -1,5 +1,7 @@
 #include "omega.h"
 
+#include "elf_check.h"
+
 #include <kit/harness.h>
 #include <kit/message_box.h>
 #include <kit/paths.h>
@@ -8,6 +10,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace omega {
 
@@ -25,6 +28,8 @@ std::string loaderError() {
 LoadResult load(const std::filesystem::path& path, Engine& table) {
   table = Engine{};
   const std::filesystem::path found = kit::findFile(path);
+  if (const std::string problem = elfProblem(found); !problem.empty())
+    return {false, "cannot load " + found.string() + ": " + problem};
   void* library = dlopen(found.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (!library)
     return {false, "cannot load " + found.string() + ": " + loaderError()};
@@ -45,16 +50,15 @@ LoadResult load(const std::filesystem::path& path, Engine& table) {
 }
 
 void bindOrExit(const std::filesystem::path& path, int argc, const char* const* argv) {
+  // --help and bad options are answered before the engine is looked for, from any folder.
+  const std::string program = argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : "omega";
+  if (const std::optional<int> status = kit::checkProgramArgs(argc, argv, program)) std::exit(*status);
   // A scripted run must never wait for a click on the error box; with --data the engine is
   // looked for in that folder, as the game's other files are.
+  const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+  if (options.virtualTime()) kit::setMessageBoxesEnabled(false);
   std::filesystem::path where = path;
-  try {
-    const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
-    if (options.virtualTime()) kit::setMessageBoxesEnabled(false);
-    if (!options.dataDir.empty() && where.is_relative()) where = options.dataDir / where;
-  } catch (const kit::HarnessError&) {
-    // The engine reports bad options once it has the arguments.
-  }
+  if (!options.dataDir.empty() && where.is_relative()) where = options.dataDir / where;
   const LoadResult result = load(where, oe);
   if (!result.ok) {
     std::fprintf(stderr, "%s\n", result.error.c_str());

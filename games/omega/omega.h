@@ -39,10 +39,12 @@ struct LoadResult {
 };
 
 // Loads the library at path (found case-insensitively) and fills table with every entry
-// point. On failure the table is left empty and the library unloaded.
+// point. A file that is not a whole shared library is refused before the loader maps it. On
+// failure the table is left empty and the library unloaded.
 LoadResult load(const std::filesystem::path& path, Engine& table);
 
-// Loads the engine into oe and hands it the program's arguments. When loading fails it shows
+// Answers --help and bad options first (exits 0 or 2 as kit::checkProgramArgs says), then
+// loads the engine into oe and hands it the program's arguments. When loading fails it shows
 // kLoadError (a message box, or stderr without a display) and exits with status 1; when the
 // arguments end the program (--help, a bad option) it exits with the status they give.
 void bindOrExit(const std::filesystem::path& path, int argc, const char* const* argv);

@@ -17,9 +17,9 @@ class Program : public TempDirTest {
 
   std::filesystem::path data() const { return std::filesystem::path(std::getenv("VSK_DATA_ROOT")) / "arcade"; }
 
-  // Runs the program with args; stdout and stderr end up in output.
+  // Runs the program with args in the case's own folder; stdout and stderr end up in output.
   int run(const std::string& args) {
-    const std::string command = kit::shellQuoted(ARCADE_PROGRAM) + " " + args + " >" + kit::shellQuoted((dir_ / "out.txt").string()) + " 2>&1";
+    const std::string command = "cd " + kit::shellQuoted(dir_.string()) + " && " + kit::shellQuoted(ARCADE_PROGRAM) + " " + args + " >" + kit::shellQuoted((dir_ / "out.txt").string()) + " 2>&1";
     const int status = std::system(command.c_str());
     std::ifstream in(dir_ / "out.txt");
     std::stringstream text;
@@ -51,10 +51,28 @@ TEST_F(Program, AnEngineLackingAnEntryPointIsRefused) {
   EXPECT_NE(output.find("no entry point"), std::string::npos) << output;
 }
 
-TEST_F(Program, HelpAndUnknownOptions) {
+// A damaged engine file gets the loader's message, never a crash in the loader.
+TEST_F(Program, AnEngineFileCutShortIsRefusedWithTheLoadError) {
+  std::filesystem::create_directories(dir_ / "data");
+  const auto engine = dir_ / "data" / "omega.so";
+  for (uintmax_t size : {1000, 4096, 30000, 65536}) {
+    std::filesystem::copy_file(data() / "data" / "omega.so", engine, std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::resize_file(engine, size);
+    EXPECT_EQ(run("--frames 1 --data " + kit::shellQuoted(dir_.string())), 1) << size << ": " << output;
+    EXPECT_NE(output.find("Error while loading OMEGA Engine"), std::string::npos) << size << ": " << output;
+  }
+}
+
+// In a folder without the game's data (the case's own), before any engine is looked for.
+TEST_F(Program, HelpAndBadOptionsAreAnsweredFromAnyFolder) {
+  EXPECT_EQ(run("--help"), 0) << output;
+  EXPECT_NE(output.find("--frames"), std::string::npos) << output;
   EXPECT_EQ(run("--help --data " + kit::shellQuoted(data().string())), 0);
-  EXPECT_NE(output.find("--frames"), std::string::npos);
-  EXPECT_EQ(run("--bogus --data " + kit::shellQuoted(data().string())), 2);
+  for (const char* args : {"--bogus", "--frames", "--frames many", "--frame-ms -1"}) {
+    EXPECT_EQ(run(args), 2) << args << ": " << output;
+    EXPECT_NE(output.find("--frames"), std::string::npos) << args << ": " << output; // the usage
+    EXPECT_EQ(output.find("OMEGA"), std::string::npos) << args << ": " << output;
+  }
 }
 
 // Starts play from the menu, closes the console, drags the five arrows to the first level's
