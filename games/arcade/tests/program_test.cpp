@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <kit/shell_quote.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -73,6 +74,29 @@ TEST_F(Program, HelpAndBadOptionsAreAnsweredFromAnyFolder) {
     EXPECT_NE(output.find("--frames"), std::string::npos) << args << ": " << output; // the usage
     EXPECT_EQ(output.find("OMEGA"), std::string::npos) << args << ": " << output;
   }
+}
+
+// At the default 60 frames a second, where the 33 ms step runs every other frame: a tap on
+// "Играть" (pressed and let go in one frame, or a one-frame click) starts play whichever
+// frame it falls on, and a tap on "Выход" ends the program before a later press on "Играть".
+TEST_F(Program, ATapOnAMenuButtonAtTheDefaultFrameStepIsNeverLost) {
+  const auto state = dir_ / "state.txt";
+  const auto script = dir_ / "script.txt";
+  const char* taps[] = {"%d mousedown left %s\n%d mouseup left %s\n", "%d click left %s\n%d mousemove %s\n"};
+  for (const char* tap : taps)
+    for (int frame = 10; frame < 16; ++frame)
+      for (const bool quit : {false, true}) {
+        char line[160];
+        const char* at = quit ? "512 524" : "512 224";
+        std::snprintf(line, sizeof line, tap, frame, at, frame, at);
+        std::ofstream(script) << line << "40 mousedown left 512 224\n44 mouseup left 512 224\n";
+        ASSERT_EQ(run("--frames 60 --data " + kit::shellQuoted(data().string()) + " --script " +
+                      kit::shellQuoted(script.string()) + " --state " + kit::shellQuoted(state.string())),
+                  0)
+            << output;
+        const bool played = read(state).find("screen play") != std::string::npos;
+        EXPECT_EQ(played, !quit) << (quit ? "Выход: " : "Играть: ") << line;
+      }
 }
 
 // Starts play from the menu, closes the console, drags the five arrows to the first level's

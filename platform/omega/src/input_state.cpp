@@ -61,7 +61,7 @@ void InputState::handle(const kit::InputEvent& event, bool keyboardForGame) {
       mouseX_ = event.x;
       mouseY_ = event.y;
       const int i = mouseIndex(event.button);
-      if (i >= 0) buttons_[i] = true;
+      if (i >= 0) buttons_[i] = pressesUnseen_[i] = true;
       break;
     }
     case Type::MouseUp: {
@@ -105,7 +105,7 @@ void InputState::releaseKeys() {
 
 bool InputState::mouseDown(int button) const {
   const int i = buttonIndex(button);
-  return i >= 0 && buttons_[i];
+  return i >= 0 && (buttons_[i] || pressesUnseen_[i]);
 }
 
 bool InputState::take(Latch& latch) {
@@ -140,12 +140,14 @@ template <size_t N> void InputState::age(std::array<Latch, N>& latches, bool dro
 }
 
 void InputState::timerStepRan() {
+  pressesUnseen_.fill(false);
   age(clicks_, false);
   age(presses_, false);
   age(keyPresses_, false);
 }
 
 void InputState::frameDrawn() {
+  if (!timerSteps_) pressesUnseen_.fill(false);
   age(clicks_, true);
   age(presses_, true);
   age(keyPresses_, true);

@@ -33,6 +33,7 @@ void callProcedure(int kind) {
 
 void addTimer(OE_Procedure procedure, int intervalMs) {
   kit::App& app = *state().app;
+  state().input.timerStepsExpected();
   app.timers().add(intervalMs, [procedure] {
     procedure();
     state().input.timerStepRan();

@@ -23,12 +23,17 @@ class EngineRun : public TempDirTest {
     omega_engine::state() = omega_engine::State{}; // no procedure of an earlier case is left
   }
 
+  static constexpr double kDefaultStep = 0; // the harness's own frame step, 1000/60 ms
+
   // OE_Init for `frames` frames of frameMs, with a script when given; the screenshot of the
   // last frame is screenshot().
   int run(int frames, const std::string& script = {}, double frameMs = 10) {
-    std::vector<std::string> args{"omega_test", "--frames", std::to_string(frames), "--frame-ms",
-                                  std::to_string(frameMs), "--screenshot", (dir_ / "shot.png").string(),
-                                  "--data", dir_.string()};
+    std::vector<std::string> args{"omega_test", "--frames", std::to_string(frames), "--screenshot",
+                                  (dir_ / "shot.png").string(), "--data", dir_.string()};
+    if (frameMs != kDefaultStep) {
+      args.push_back("--frame-ms");
+      args.push_back(std::to_string(frameMs));
+    }
     if (!script.empty()) {
       std::ofstream(dir_ / "script.txt") << script;
       args.push_back("--script");

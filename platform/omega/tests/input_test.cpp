@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 class EngineInput : public EngineRun {};
@@ -34,6 +36,41 @@ TEST_F(EngineInput, AClickNobodyReadsIsGoneAfterTheNextStepAndFrame) {
   }, 20, 1);
   run(10, "1 click right 5 5\n");
   EXPECT_EQ(gSeen, (std::vector<std::string>{"0", "0"})); // the steps at 60 and 80 ms
+}
+
+// At 60 frames a second a 33 ms step runs in every other frame. A tap, pressed and let go in
+// one frame or held for one frame, is seen as held by exactly one step whichever frame it
+// falls on, and its release is reported once.
+TEST_F(EngineInput, ATapAtTheDefaultFrameStepIsSeenHeldByOneStep) {
+  static int held, released;
+  for (const char* tap : {"%d mousedown left 8 8\n%d mouseup left 8 8\n", "%d click left 8 8\n"})
+    for (int frame = 10; frame < 16; ++frame) {
+      omega_engine::state() = omega_engine::State{};
+      held = released = 0;
+      Timer_Create([] {
+        held += Mouse_Down(1);
+        released += Mouse_Press(1);
+      }, 33, 100);
+      char script[128];
+      std::snprintf(script, sizeof script, tap, frame, frame);
+      run(30, script, kDefaultStep);
+      EXPECT_EQ(held, 1) << script;
+      EXPECT_EQ(released, 1) << script;
+    }
+}
+
+TEST_F(EngineInput, AButtonHeldIsDownForEveryStepAndATapReachesTheFrameWithoutTimers) {
+  static std::string steps;
+  steps.clear();
+  Timer_Create([] { steps += std::to_string(Mouse_Down(1)); }, 10, 1);
+  run(6, "1 mousedown left 1 1\n4 mouseup left 1 1\n");
+  EXPECT_EQ(steps, "11100"); // the steps of frames 1 to 5
+  omega_engine::state() = omega_engine::State{};
+  static std::string frames;
+  frames.clear();
+  OE_RegProcedure(OE_PROC_DRAW, [] { frames += std::to_string(Mouse_Down(1)); });
+  run(4, "1 mousedown left 1 1\n1 mouseup left 1 1\n");
+  EXPECT_EQ(frames, "0100");
 }
 
 TEST_F(EngineInput, KeysAreHeldAndPressedOnce) {
