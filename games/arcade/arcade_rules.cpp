@@ -86,11 +86,11 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
   }
   ok = ok && in.coordinate(map.startX) && in.coordinate(map.startY);
   if (!ok) {
-    fail(error, bytes.size() > kMaxMapFile ? "too large" : "too short or a value is not a number");
+    fail(error, bytes.size() > kMaxMapFile ? "файл слишком велик" : "файл короче, чем нужно, или в нём не число");
     return std::nullopt;
   }
   if (!in.atEnd()) {
-    fail(error, "longer than its counts say");
+    fail(error, "файл длиннее, чем указывают его счётчики");
     return std::nullopt;
   }
   return map;
@@ -99,7 +99,7 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
 std::optional<Map> readMap(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(kit::findFile(file), std::ios::binary);
   if (!in) {
-    fail(error, "cannot be opened");
+    fail(error, "файл не открывается");
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;

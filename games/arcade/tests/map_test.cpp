@@ -1,5 +1,6 @@
 #include "data_dir.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -10,6 +11,10 @@ namespace {
 using namespace arcade;
 
 class Maps : public ArcadeData {};
+
+bool hasLatinLetters(const std::string& text) {
+  return std::any_of(text.begin(), text.end(), [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); });
+}
 
 std::vector<uint8_t> floats(std::initializer_list<float> values) {
   std::vector<uint8_t> out;
@@ -61,6 +66,7 @@ TEST_F(Maps, BadFilesAreRefusedWhole) {
     std::string error;
     EXPECT_FALSE(parseMap(c.bytes, &error)) << c.name;
     EXPECT_FALSE(error.empty()) << c.name;
+    EXPECT_FALSE(hasLatinLetters(error)) << c.name << ": " << error; // the console speaks Russian
   }
   EXPECT_TRUE(parseMap(good));
 }
@@ -78,9 +84,13 @@ TEST_F(Maps, ABadLevelLeavesTheLoadedOneInPlaceWithAConsoleLine) {
   EXPECT_EQ(game.map.walls.size(), 1u);
   ASSERT_EQ(game.console.size(), 1u);
   EXPECT_NE(game.console[0].find("3"), std::string::npos);
+  EXPECT_FALSE(hasLatinLetters(game.console[0])) << game.console[0];
   std::filesystem::remove(dir_ / "map" / "lvl3.map");
+  game.console.clear();
   CommandSetLevel(game, "3");
   EXPECT_EQ(game.level, 1);
+  ASSERT_EQ(game.console.size(), 1u);
+  EXPECT_FALSE(hasLatinLetters(game.console[0])) << game.console[0];
 }
 
 TEST_F(Maps, EatingAllTheMapsPointsLoadsTheNextLevelAndTheLastWrapsToTheFirst) {

@@ -2,6 +2,7 @@
 
 #include "drawing.h"
 
+#include <kit/codepage.h>
 #include <kit/vkeys.h>
 
 #include <algorithm>
@@ -56,7 +57,7 @@ void Console::execute(const std::string& typed) {
   const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
   auto found = commands_.find(lower(name));
   if (found == commands_.end()) {
-    addString("Unknown command: " + name);
+    addString(kit::fromUtf8("Неизвестная команда: ", kit::codepage::Cyrillic) + name);
     return;
   }
   // The procedure may register or run other commands; copy it out first.

@@ -1,6 +1,7 @@
 #include "console.h"
 #include "engine_run.h"
 
+#include <kit/codepage.h>
 #include <kit/vkeys.h>
 
 #include <gtest/gtest.h>
@@ -40,7 +41,7 @@ TEST(ConsoleCommands, ACommandRunsItsProcedureAProcedureGetsTheRestOfTheLine) {
   console.handle(key(kit::vk::Return));
   EXPECT_EQ(gCalls, (std::vector<std::string>{"help", "setlvl[2 3]", "setlvl[]"}));
   ASSERT_FALSE(console.lines().empty());
-  EXPECT_EQ(console.lines().back(), "Unknown command: /nothing");
+  EXPECT_EQ(kit::toUtf8(console.lines().back(), kit::codepage::Cyrillic), "Неизвестная команда: /nothing");
   EXPECT_EQ(console.inputLine(), "");
 }
 
