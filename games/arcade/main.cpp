@@ -9,6 +9,7 @@
 #include <kit/state_log.h>
 
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace {
@@ -138,7 +139,19 @@ void DrawPlay() {
                   game.stepCounter / 40 + 40, 255, 0, 1);
 }
 
+// The menu and play draw the game's own pointer, so the system's is hidden there; the
+// credits draw none and show the system's.
+void ShowSystemPointerWhereNoneIsDrawn() {
+  const bool show = game.screen != Menu && game.screen != Play;
+  static std::optional<bool> shown;
+  if (shown == show) return;
+  oe.OE_ShowCursor(show ? 1 : 0);
+  shown = show;
+  stateLog.writeOnChange("pointer", show ? "pointer system" : "pointer game");
+}
+
 void Draw() {
+  ShowSystemPointerWhereNoneIsDrawn();
   if (game.screen == Menu) {
     oe.Pr2D_Rect(0, 0, 1024, 768, 0xFFFFFF, 255, 1);
     oe.SSprite_Draw(pic.play, kPlayButton.x, kPlayButton.y, kPlayButton.w, kPlayButton.h, 255, 0, 1);

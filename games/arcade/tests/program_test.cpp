@@ -153,4 +153,21 @@ TEST_F(Program, TheConsoleChangesTheLevelAndQuits) {
   EXPECT_NE(log.find("screen play"), std::string::npos) << log;
 }
 
+// The game's own pointer is drawn on the menu and in play, and only one pointer is seen: the
+// system's is hidden there and shown again on the credits, which draw none.
+TEST_F(Program, TheSystemPointerIsHiddenWhileTheGameDrawsItsOwn) {
+  std::ofstream(dir_ / "script.txt") << "2 text /start\n3 key RETURN\n6 text /autor\n7 key RETURN\n"
+                                        "10 text /menu\n11 key RETURN\n";
+  const auto state = dir_ / "state.txt";
+  ASSERT_EQ(run("--frames 14 --frame-ms 33 --data " + kit::shellQuoted(data().string()) + " --script " +
+                kit::shellQuoted((dir_ / "script.txt").string()) + " --state " + kit::shellQuoted(state.string())),
+            0)
+      << output;
+  std::istringstream log(read(state));
+  std::string line, seen;
+  while (std::getline(log, line))
+    if (line.rfind("screen", 0) == 0 || line.rfind("pointer", 0) == 0) seen += line + "; ";
+  EXPECT_EQ(seen, "screen menu; pointer game; screen play; screen credits; pointer system; screen menu; pointer game; ");
+}
+
 } // namespace

@@ -32,6 +32,21 @@ TEST_F(Engine, QuitEndsTheLoop) {
   EXPECT_EQ(gFrames, 3);
 }
 
+// A game that draws its own pointer hides the system's, before the loop starts (defense) or
+// while it runs (arcade, per screen).
+TEST_F(Engine, TheSystemPointerIsHiddenAndShownAsTheGameAsks) {
+  static std::string shown;
+  shown.clear();
+  OE_ShowCursor(0);
+  OE_RegProcedure(OE_PROC_DRAW, [] {
+    shown += std::to_string(SDL_ShowCursor(SDL_QUERY));
+    if (shown.size() == 2) OE_ShowCursor(1);
+    if (shown.size() == 3) OE_ShowCursor(0);
+  });
+  run(4);
+  EXPECT_EQ(shown, "0010");
+}
+
 TEST_F(Engine, ColourKeyMakesItsColourTransparentAndFramesCountRowByRowFromOne) {
   // A 4 x 2 sheet of 2 x 1 frames: red, green / blue, white; the key colour is magenta.
   kit::Image sheet(4, 2);
