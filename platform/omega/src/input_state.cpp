@@ -61,7 +61,10 @@ void InputState::handle(const kit::InputEvent& event, bool keyboardForGame) {
       mouseX_ = event.x;
       mouseY_ = event.y;
       const int i = mouseIndex(event.button);
-      if (i >= 0) buttons_[i] = pressesUnseen_[i] = true;
+      if (i >= 0) {
+        buttons_[i] = true;
+        unseenPresses_[i] = {true, true};
+      }
       break;
     }
     case Type::MouseUp: {
@@ -105,7 +108,8 @@ void InputState::releaseKeys() {
 
 bool InputState::mouseDown(int button) const {
   const int i = buttonIndex(button);
-  return i >= 0 && (buttons_[i] || pressesUnseen_[i]);
+  if (i < 0) return false;
+  return buttons_[i] || (inTimerStep_ ? unseenPresses_[i].byStep : unseenPresses_[i].byFrame);
 }
 
 bool InputState::take(Latch& latch) {
@@ -140,14 +144,18 @@ template <size_t N> void InputState::age(std::array<Latch, N>& latches, bool dro
 }
 
 void InputState::timerStepRan() {
-  pressesUnseen_.fill(false);
+  inTimerStep_ = false;
+  for (UnseenPress& press : unseenPresses_) press.byStep = false;
   age(clicks_, false);
   age(presses_, false);
   age(keyPresses_, false);
 }
 
 void InputState::frameDrawn() {
-  if (!timerSteps_) pressesUnseen_.fill(false);
+  for (UnseenPress& press : unseenPresses_) {
+    press.byFrame = false;
+    if (!timerSteps_) press.byStep = false; // nothing would take it
+  }
   age(clicks_, true);
   age(presses_, true);
   age(keyPresses_, true);

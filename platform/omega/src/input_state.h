@@ -3,9 +3,9 @@
 // reported to the first call that asks and kept until then, but only until a timer step and
 // a frame have both run after it, so a click between two slow timer steps is not lost and a
 // click nobody asked for does not come back later.
-// A button pressed is seen as held until the next timer step has run (or, where no timer
-// steps the game, the next frame), however soon it is let go: a step that samples the
-// button finds a tap shorter than its interval too.
+// A button pressed is seen as held by the next timer step and by the next frame, however soon
+// it is let go: a step or a frame that samples the button finds a tap shorter than its
+// interval too, and sees it once.
 
 #include <kit/input.h>
 
@@ -34,9 +34,10 @@ class InputState {
   void setLayout(Layout layout) { layout_ = layout; }
   Layout layout() const { return layout_; }
 
-  // The loop tells when a timer step and a frame have run, to age the latches, and whether
-  // timer steps run at all.
+  // The loop tells when a timer step begins and when it and a frame have run, to age the
+  // latches, and whether timer steps run at all.
   void timerStepsExpected() { timerSteps_ = true; }
+  void timerStepBegins() { inTimerStep_ = true; }
   void timerStepRan();
   void frameDrawn();
 
@@ -53,8 +54,12 @@ class InputState {
 
   int mouseX_ = 0, mouseY_ = 0;
   std::array<bool, 3> buttons_{};
-  std::array<bool, 3> pressesUnseen_{}; // pressed since the last step, maybe let go already
+  struct UnseenPress {
+    bool byStep = false, byFrame = false; // pressed since the last step or frame ran
+  };
+  std::array<UnseenPress, 3> unseenPresses_{};
   bool timerSteps_ = false;
+  bool inTimerStep_ = false;
   std::array<Latch, 3> clicks_{}, presses_{};
   std::array<bool, 256> keys_{};
   std::array<Latch, 256> keyPresses_{};

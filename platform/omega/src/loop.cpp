@@ -35,6 +35,7 @@ void addTimer(OE_Procedure procedure, int intervalMs) {
   kit::App& app = *state().app;
   state().input.timerStepsExpected();
   app.timers().add(intervalMs, [procedure] {
+    state().input.timerStepBegins();
     procedure();
     state().input.timerStepRan();
   }, app.nowMs());

@@ -59,18 +59,26 @@ TEST_F(EngineInput, ATapAtTheDefaultFrameStepIsSeenHeldByOneStep) {
     }
 }
 
-TEST_F(EngineInput, AButtonHeldIsDownForEveryStepAndATapReachesTheFrameWithoutTimers) {
+TEST_F(EngineInput, AButtonHeldIsDownForEveryStep) {
   static std::string steps;
   steps.clear();
   Timer_Create([] { steps += std::to_string(Mouse_Down(1)); }, 10, 1);
   run(6, "1 mousedown left 1 1\n4 mouseup left 1 1\n");
   EXPECT_EQ(steps, "11100"); // the steps of frames 1 to 5
-  omega_engine::state() = omega_engine::State{};
+}
+
+// The frame sees a tap pressed and let go before it as held once, with timer steps running
+// before it in the same frame or without any.
+TEST_F(EngineInput, AFrameSeesATapAsHeldOnceWithOrWithoutTimers) {
   static std::string frames;
-  frames.clear();
-  OE_RegProcedure(OE_PROC_DRAW, [] { frames += std::to_string(Mouse_Down(1)); });
-  run(4, "1 mousedown left 1 1\n1 mouseup left 1 1\n");
-  EXPECT_EQ(frames, "0100");
+  for (const bool timer : {false, true}) {
+    omega_engine::state() = omega_engine::State{};
+    frames.clear();
+    if (timer) Timer_Create([] { Mouse_Down(1); }, 5, 1);
+    OE_RegProcedure(OE_PROC_DRAW, [] { frames += std::to_string(Mouse_Down(1)); });
+    run(4, "1 mousedown left 1 1\n1 mouseup left 1 1\n");
+    EXPECT_EQ(frames, "0100") << (timer ? "with a timer" : "without timers");
+  }
 }
 
 TEST_F(EngineInput, KeysAreHeldAndPressedOnce) {
