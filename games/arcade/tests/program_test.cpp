@@ -100,10 +100,11 @@ TEST_F(Program, ATapOnAMenuButtonAtTheDefaultFrameStepIsNeverLost) {
 }
 
 // Starts play from the menu, closes the console, drags the five arrows to the first level's
-// placement (turning two of them), sends the fish back to its start and lets it eat.
-std::string firstLevelScript() {
+// placement (turning two of them with right clicks), sends the fish back to its start and
+// lets it eat. `pace` frames pass for each frame at 33 ms (2 at the default frame step).
+std::string firstLevelScript(int pace) {
   std::ostringstream s;
-  s << "1 mousedown left 512 224\n3 mouseup left 512 224\n5 key OEM_3\n";
+  s << pace * 1 << " mousedown left 512 224\n" << pace * 3 << " mouseup left 512 224\n" << pace * 5 << " key OEM_3\n";
   const struct {
     int x, y, turns;
   } targets[5] = {{525, 205, 1}, {525, 585, 2}, {869, 735, 0}, {929, 735, 0}, {989, 735, 0}};
@@ -111,33 +112,39 @@ std::string firstLevelScript() {
     const int b = 10 * (i + 1);
     const int cx = (i + 2) * 51 + 25, cy = 574;
     const auto [tx, ty, turns] = targets[i];
-    s << b << " mousemove " << cx << ' ' << cy << '\n'
-      << b + 1 << " mousedown left " << cx << ' ' << cy << '\n'
-      << b + 2 << " mousemove " << tx << ' ' << ty << '\n'
-      << b + 3 << " mouseup left " << tx << ' ' << ty << '\n';
-    for (int t = 0; t < turns; ++t)
-      s << b + 4 + 2 * t << " mousedown right " << tx << ' ' << ty << '\n'
-        << b + 5 + 2 * t << " mouseup right " << tx << ' ' << ty << '\n';
+    s << pace * b << " mousemove " << cx << ' ' << cy << '\n'
+      << pace * (b + 1) << " mousedown left " << cx << ' ' << cy << '\n'
+      << pace * (b + 2) << " mousemove " << tx << ' ' << ty << '\n'
+      << pace * (b + 3) << " mouseup left " << tx << ' ' << ty << '\n';
+    for (int t = 0; t < turns; ++t) s << pace * (b + 4 + 2 * t) << " click right " << tx << ' ' << ty << '\n';
   }
-  s << "60 key SPACE\n";
+  s << pace * 60 << " key SPACE\n";
   return s.str();
 }
 
 TEST_F(Program, AScriptedGameEatsTheFirstLevelAndReachesTheSecond) {
-  std::ofstream(dir_ / "script.txt") << firstLevelScript();
-  const auto state = dir_ / "state.txt";
-  const auto shot = dir_ / "arcade.png";
-  ASSERT_EQ(run("--frames 800 --frame-ms 33 --seed 1 --data " + kit::shellQuoted(data().string()) + " --script " +
-                kit::shellQuoted((dir_ / "script.txt").string()) + " --state " + kit::shellQuoted(state.string()) + " --screenshot " + kit::shellQuoted(shot.string())),
-            0)
-      << output;
-  const std::string log = read(state);
-  EXPECT_NE(log.find("screen play"), std::string::npos) << log;
-  EXPECT_NE(log.find("level 2"), std::string::npos) << log;
-  EXPECT_NE(log.find("score 10"), std::string::npos) << log;
-  EXPECT_TRUE(std::filesystem::exists(shot));
-  if (const char* keep = std::getenv("ARCADE_KEEP_SHOT")) std::filesystem::copy_file(shot, keep,
-                                                                                      std::filesystem::copy_options::overwrite_existing);
+  const struct {
+    const char* step; // --frame-ms, or the default
+    int pace;
+  } runs[] = {{"--frame-ms 33", 1}, {"", 2}};
+  for (const auto& r : runs) {
+    std::ofstream(dir_ / "script.txt") << firstLevelScript(r.pace);
+    const auto state = dir_ / "state.txt";
+    const auto shot = dir_ / "arcade.png";
+    ASSERT_EQ(run("--frames " + std::to_string(800 * r.pace) + " " + r.step + " --seed 1 --data " +
+                  kit::shellQuoted(data().string()) + " --script " + kit::shellQuoted((dir_ / "script.txt").string()) +
+                  " --state " + kit::shellQuoted(state.string()) + " --screenshot " + kit::shellQuoted(shot.string())),
+              0)
+        << output;
+    const std::string log = read(state);
+    EXPECT_NE(log.find("screen play"), std::string::npos) << r.pace << log;
+    EXPECT_NE(log.find("level 2"), std::string::npos) << r.pace << log;
+    EXPECT_NE(log.find("score 10"), std::string::npos) << r.pace << log;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+    if (const char* keep = std::getenv("ARCADE_KEEP_SHOT"))
+      std::filesystem::copy_file(shot, std::string(keep) + (r.pace == 1 ? "" : ".default.png"),
+                                 std::filesystem::copy_options::overwrite_existing);
+  }
 }
 
 TEST_F(Program, TheConsoleChangesTheLevelAndQuits) {
