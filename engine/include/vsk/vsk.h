@@ -12,6 +12,8 @@
 
 #include <stdint.h>
 
+#include <vsk/vsk_version.h>
+
 #if defined(VSK_BUILDING_LIBRARY)
 #define VSK_API __attribute__((visibility("default")))
 #else
@@ -28,9 +30,20 @@ typedef uint8_t vskBool8;  /* 1 or 0 */
 #define VSK_TRUE (-1)
 #define VSK_FALSE 0
 
+/* The channels of tRGBA are an anonymous member, so that c.r and c.rgba name the same pixel.
+ * C11 has anonymous members; C99 and C++ have none, and GCC and Clang take the same member
+ * there when it is marked as their extension, which keeps -pedantic-errors builds quiet. */
+#if defined(__GNUC__) && (defined(__cplusplus) || !defined(__STDC_VERSION__) || __STDC_VERSION__ < 201112L)
+#define VSK_ANONYMOUS_MEMBER __extension__
+#else
+#define VSK_ANONYMOUS_MEMBER
+#endif
+
 /* 32-bit colour: bytes blue, green, red, alpha in memory order (0xAARRGGBB as a number). */
 typedef union tRGBA {
-  struct { uint8_t b, g, r, a; };
+  VSK_ANONYMOUS_MEMBER struct {
+    uint8_t b, g, r, a;
+  };
   uint32_t rgba;
 } tRGBA;
 

@@ -41,6 +41,7 @@ VSK_API vskBool32 vskGamePrepareDlg(void* settings);
 
 /* 0x0001: low byte the major version (1), high byte the minor version (0). */
 VSK_API uint16_t vskVersion(void);
+VSK_API void vskGetLibraryVersion(int* major, int* minor, int* patch);
 /* The about box "Game engine": library version and which optional parts (image decoder,
  * audio, sockets) this machine has, with OK and Help (opens the maker's page, overridable with
  * the environment variable VSK_MAKER_PAGE). Only owner is used: the game window, or NULL.
