@@ -131,6 +131,8 @@ VSK_API vskHandle VskListGetBuffer(vskHandle list, int32_t index);
  * character set (204 Russian: Windows-1251, 0 ANSI: Windows-1252, 1 default: the library's
  * code page), quality (3 non-antialiased) and the face name (matched by fontconfig).
  * 0 when no font can be opened. */
+VSK_API vskBool32 vskSetCodePage(uint32_t page);
+VSK_API uint32_t vskGetCodePage(void);
 VSK_API vskHandle vskCreateFont(int32_t height, int32_t width, int32_t escapement,
                                 int32_t orientation, int32_t weight, uint32_t italic,
                                 uint32_t underline, uint32_t strikeOut, uint32_t charSet,
