@@ -2,13 +2,16 @@
 // build against with pkg-config and with CMake's find_package.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <vsk/vsk.h>
 
@@ -68,11 +71,15 @@ protected:
     root_ = fs::temp_directory_path() / ("vsk_install_" + std::to_string(::getpid()));
     fs::remove_all(root_);
     fs::create_directories(root_);
-    int status = 0;
-    installLog_ = run("'" VSK_CMAKE_COMMAND "' --install '" VSK_BUILD_DIR "' --component vsk --prefix '" +
-                          (root_ / "staging").string() + "'",
-                      &status);
-    if (status != 0)
+    for (const std::string& component : libraryComponents()) {
+      int status = 0;
+      installLog_ += run("'" VSK_CMAKE_COMMAND "' --install '" VSK_BUILD_DIR "' --component '" + component +
+                             "' --prefix '" + (root_ / "staging").string() + "'",
+                         &status);
+      if (status != 0)
+        return;
+    }
+    if (!fs::exists(root_ / "staging"))
       return;
     fs::rename(root_ / "staging", root_ / "moved");
     prefix_ = root_ / "moved";
@@ -84,7 +91,22 @@ protected:
   void SetUp() override {
     if (sanitized())
       GTEST_SKIP() << "a plain host cannot link the sanitizer build";
-    ASSERT_FALSE(prefix_.empty()) << installLog_;
+    ASSERT_FALSE(prefix_.empty()) << "no component of the library installed:\n" << installLog_;
+  }
+
+  // The install components the library's own rules name (the library, its headers and
+  // package files may be split between a run-time and a development component).
+  static std::vector<std::string> libraryComponents() {
+    std::ifstream rules(VSK_BUILD_DIR "/engine/cmake_install.cmake");
+    std::stringstream text;
+    text << rules.rdbuf();
+    const std::string all = text.str();
+    const std::regex named("CMAKE_INSTALL_COMPONENT STREQUAL \"([^\"]+)\"");
+    std::vector<std::string> components;
+    for (std::sregex_iterator it(all.begin(), all.end(), named), end; it != end; ++it)
+      if (std::find(components.begin(), components.end(), (*it)[1].str()) == components.end())
+        components.push_back((*it)[1].str());
+    return components;
   }
 
   static std::string pkgConfigFlags() {

@@ -119,7 +119,7 @@ VSK_API void vskUiDisplay(vskHandle target, int32_t x, int32_t y);
  * @threads Any thread; under the object lock. */
 VSK_API void vskUiMouseMove(int32_t x, int32_t y);
 /** @brief The left button went down: the control under the pointer takes the focus and the
- * mouse capture.
+ * mouse capture; a press outside every control takes the focus away.
  * @param x The pointer's column in window pixels.
  * @param y The pointer's row in window pixels.
  * @return VSK_TRUE when a control was hit.
@@ -139,8 +139,8 @@ VSK_API vskBool32 vskUiMouseUp(int32_t x, int32_t y);
  * @errors 1 only when memory runs out.
  * @threads Any thread; under the object lock. */
 VSK_API void vskUiMouseScroll(int32_t notches);
-/** @brief A key went down: the focused control takes it (arrows move a list's choice, Home,
- * End and Delete edit a field...).
+/** @brief A key went down: Tab (9) moves the focus to the next control; other keys go to the
+ * focused control (arrows move a list's choice, Home, End and Delete edit a field...).
  * @param key The virtual-key code.
  * @errors 1 only when memory runs out.
  * @threads Any thread; under the object lock. */
