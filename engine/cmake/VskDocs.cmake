@@ -8,7 +8,9 @@ configure_file(${CMAKE_SOURCE_DIR}/docs/Doxyfile.in ${VSK_DOCS_OUTPUT}/Doxyfile 
 
 find_program(VSK_DOXYGEN doxygen)
 if(VSK_DOXYGEN)
-  add_custom_target(docs COMMAND ${VSK_DOXYGEN} ${VSK_DOCS_OUTPUT}/Doxyfile
+  # Made afresh, so a page whose source went away does not linger.
+  add_custom_target(docs COMMAND ${CMAKE_COMMAND} -E rm -rf ${VSK_DOCS_OUTPUT}/html
+    COMMAND ${VSK_DOXYGEN} ${VSK_DOCS_OUTPUT}/Doxyfile
     WORKING_DIRECTORY ${VSK_DOCS_OUTPUT}
     COMMENT "The vsk reference: ${VSK_DOCS_OUTPUT}/html/index.html" VERBATIM)
 endif()
