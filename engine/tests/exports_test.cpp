@@ -60,6 +60,28 @@ TEST(Exports, OnlyVskNamesAreExported) {
   EXPECT_GT(exported, 60);
 }
 
+// An export the headers do not declare is one the reference does not document.
+TEST(Exports, EveryExportIsDeclaredInThePublicHeaders) {
+  const char* source = std::getenv("VSK_SOURCE_DIR");
+  ASSERT_NE(source, nullptr);
+  std::string headers;
+  for (const auto& entry : fs::directory_iterator(fs::path(source) / "engine/include/vsk")) {
+    std::ifstream in(entry.path());
+    std::stringstream text;
+    text << in.rdbuf();
+    headers += text.str();
+  }
+  int status = 0;
+  std::string symbols = run("nm -D --defined-only '" VSK_LIBRARY_FILE "'", &status);
+  ASSERT_EQ(status, 0) << symbols;
+  std::string line;
+  for (std::istringstream in(symbols); std::getline(in, line);) {
+    std::string name = line.substr(line.find_last_of(' ') + 1);
+    const std::regex declared("\\nVSK_API [^(]*[ *]" + name + "\\(");
+    EXPECT_TRUE(std::regex_search(headers, declared)) << name << " is exported but declared in no public header";
+  }
+}
+
 // A scratch install of the library's component, made once and then moved to another folder:
 // everything below builds from the moved prefix, so the package files and vsk.pc must find
 // their paths from where they lie.
