@@ -244,11 +244,12 @@ VSK_API int32_t vskUiGetControlXY(int32_t x, int32_t y, uint32_t wantId);
 
 /** @brief Makes a font the controls' font.
  *
- * The library then owns it (vskDeleteObject() refuses it while it is in use). The library's
- * default font, the skin picture and the icon list are never the host's to delete.
+ * The library then owns it: vskDeleteObject() refuses the controls' font while it is in use
+ * (the library's default font at start). The skin picture and the icon list are never the
+ * host's to delete.
  * @param font The font.
- * @param deleteOld Non-zero: the previous font is deleted; 0: it is the host's again (the
- *   library's default font stays the library's).
+ * @param deleteOld Non-zero: the previous font is deleted; 0: it is no longer the library's
+ *   and may be deleted like any font.
  * @return VSK_TRUE, or VSK_FALSE with no change when font is no font (or a font owned
  *   elsewhere).
  * @errors 2 when font is no font or is owned elsewhere.
