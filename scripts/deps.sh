@@ -12,6 +12,7 @@ PACKAGES=(
   libgl-dev libegl-dev libopengl-dev libgl1-mesa-dri libegl-mesa0
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth clang libclang-rt-14-dev
+  doxygen
   fonts-dejavu-core fonts-liberation2 fonts-wine
 )
 missing=()

@@ -219,6 +219,8 @@ bool TVskFont::CreateFont(const FontRequest& request) {
   if (request.height < -kMaxFontHeight || request.height > kMaxFontHeight)
     return false;
   const int codePage = codePageOfCharSet(request.charSet);
+  fRequest = request;
+  fCodePage = codePage;
   const std::u32string chars = codeCharacters(codePage);
   std::u32string cover;
   for (char32_t ch : chars)
@@ -242,6 +244,19 @@ bool TVskFont::CreateFont(const FontRequest& request) {
   if (codePage == kit::codepage::Utf8)
     fRenderer = std::move(renderer);
   return true;
+}
+
+bool TVskFont::FollowCodePage() {
+  if (fCodePage == 0 || codePageOfCharSet(fRequest.charSet) == fCodePage)
+    return true;
+  const FontRequest request = fRequest; // CreateFont replaces it
+  return CreateFont(request);
+}
+
+void fontsFollowCodePage() {
+  for (size_t handle = 1; handle < objectTableSize(); ++handle)
+    if (auto* font = lookUpAs<TVskFont>(uint32_t(handle)))
+      font->FollowCodePage();
 }
 
 TVskFont::Glyph TVskFont::glyphOf(char32_t ch) const {

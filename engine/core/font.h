@@ -38,6 +38,9 @@ public:
 
   // Renders the glyphs; false (and no glyphs) when no font file can be opened.
   bool CreateFont(const FontRequest& request);
+  // A font of the default character set renders its glyphs again when the library's code page
+  // changed since they were made; false when that fails (the font then draws nothing).
+  bool FollowCodePage();
 
   int width(uint8_t c) const { return fWordsSize[c].cx; }
   int height(uint8_t c) const { return fWordsSize[c].cy; }
@@ -73,7 +76,13 @@ private:
   // exports do under the object-table lock.
   std::unique_ptr<GlyphRenderer> fRenderer;
   mutable std::map<char32_t, Glyph> fMore;
+  FontRequest fRequest;  // what the glyphs were made from
+  int fCodePage = 0;     // and in which code page
 };
+
+// Every font of the default character set follows a change of the library's code page; the
+// caller holds objectTableLock().
+void fontsFollowCodePage();
 
 // The Windows code page of a font character set.
 int codePageOfCharSet(int charSet);

@@ -138,6 +138,16 @@ extern "C" {
 
 VSK_API uint16_t vskVersion(void) { return uint16_t(kVersionMajor + 256 * kVersionMinor); }
 
+// The headers the library was built with are its own version.
+VSK_API void vskGetLibraryVersion(int* major, int* minor, int* patch) {
+  if (major)
+    *major = VSK_VERSION_MAJOR;
+  if (minor)
+    *minor = VSK_VERSION_MINOR;
+  if (patch)
+    *patch = VSK_VERSION_PATCH;
+}
+
 VSK_API void vskVersionInfo(void* owner, void* instance, const char* commandLine, int32_t show) {
   (void)instance, (void)commandLine, (void)show;
   try {

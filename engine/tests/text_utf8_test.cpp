@@ -1,5 +1,7 @@
 // With VSK_CODEPAGE=65001 the library's texts are UTF-8: measured, drawn, typed, erased and
-// read back a character at a time, never a byte.
+// read back a character at a time, never a byte. Built twice: once run with the environment
+// variable, once (UTF8_BY_CALL) with vskSetCodePage(65001) as the program's first call, which
+// must have the same effect on every case here.
 #include <gtest/gtest.h>
 
 #include <SDL.h>
@@ -31,7 +33,19 @@ std::vector<uint32_t> drawn(vskHandle f, const char* text) {
   return pixels;
 }
 
-TEST(Utf8Text, TheLibraryTakesUtf8FromTheEnvironment) { EXPECT_TRUE(vsk::libraryTextIsUtf8()); }
+#ifdef UTF8_BY_CALL
+// The library was loaded (and its controls' font made) in its default code page; the host's
+// first call switches it.
+class SetUtf8First : public ::testing::Environment {
+  void SetUp() override { ASSERT_EQ(vskSetCodePage(65001), VSK_TRUE); }
+};
+const auto* const setUtf8First = ::testing::AddGlobalTestEnvironment(new SetUtf8First);
+#endif
+
+TEST(Utf8Text, TheLibraryTakesUtf8) {
+  EXPECT_TRUE(vsk::libraryTextIsUtf8());
+  EXPECT_EQ(vskGetCodePage(), 65001u);
+}
 
 TEST(Utf8Text, CharactersAreMeasuredAndDrawnAsTheCodePageFontDrawsThem) {
   vskHandle utf8 = font(1), russian = font(204);

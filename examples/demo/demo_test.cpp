@@ -157,6 +157,14 @@ TEST_F(ScriptedDemo, TheTypedPilotNameIsReadBack) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Ace"), lines.end()) << "the name it starts with";
 }
 
+// The demo keeps its texts in UTF-8 by a call: a typed Cyrillic name arrives whole and
+// Backspace takes a whole character.
+TEST_F(ScriptedDemo, ATypedNameStaysUtf8) {
+  auto lines = play("2 click left 450 76\n4 key BACK\n5 key BACK\n6 key BACK\n8 text Иван\n10 key BACK\n", 14);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Иван"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "pilot Ива"), lines.end());
+}
+
 // A session recorded while a script plays it, then replayed from the recording alone: the
 // same log and the same last picture.
 TEST_F(ScriptedDemo, ARecordedSessionReplaysToTheSameLogAndLastPicture) {

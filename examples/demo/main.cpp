@@ -6,7 +6,8 @@
 // * The start-up dialog (vskGamePrepareDlg) asks for the window's look and the sound.
 // * Sprites are cut from one sheet with vskListCropAndAdd and drawn as rows buffers (ships,
 //   shadows, a gem turned with vskRotateBuffer every frame) and as fast buffers (coins).
-// * Text is drawn in two fonts besides the controls' own.
+// * Text is drawn in two fonts besides the controls' own. The program's texts are UTF-8, and it
+//   says so first of all with vskSetCodePage(65001).
 // * A panel of controls (label, edit, list, drop-down list, check boxes, buttons) whose values
 //   are read back each frame with vskUiGetValue and shown in the status line.
 // * Clicks play sounds (vskMMLoadSound / vskMMPlaySound).
@@ -143,7 +144,7 @@ void loadData() {
 void createControls(bool soundOn) {
   vskUiSetDialogRect(kPanel[0], kPanel[1], kPanel[2], kPanel[3]);
   const int w = kPanel[2] - kPanel[0];
-  vskCreateUiControl(VSK_UI_LABEL, 0, "Pilot name", 0, 30, w, 20, 1, 0);
+  vskCreateUiControl(VSK_UI_LABEL, 0, "Pilot name · Имя пилота", 0, 30, w, 20, 1, 0);
   vskCreateUiControl(VSK_UI_EDIT, kIdName, "Ace", 0, 52, w, 24, 1, 0);
   vskCreateUiControl(VSK_UI_LABEL, 0, "Ship colour", 0, 86, w, 20, 1, 0);
   vskCreateUiControl(VSK_UI_LIST, kIdColour, "Sky\nEmber\nMoss\nRose", 0, 108, w, 70, 1, 0);
@@ -233,8 +234,8 @@ int32_t onMouse(const vskMouseEvent* e) {
 
 // ---- One frame --------------------------------------------------------------------------
 
-// The name typed into the panel, as the library holds it (its code page: the fonts draw it
-// as it is).
+// The name typed into the panel, as the library holds it (UTF-8, the code page set at start:
+// the fonts draw it as it is).
 std::string pilotName() {
   char name[64] = {};
   vskUiGetText(kIdName, name, sizeof name, 1);
@@ -291,6 +292,7 @@ void draw(vskHandle back) {
   vskTextOut(back, demo.titleFont, 14, 6, "Vessik", rgba(255, 214, 102), 0);
   vskTextOut(back, demo.smallFont, 16, 42, "sprites, text, controls, sound, network",
              rgba(170, 180, 220), 0);
+  vskTextOutEx(back, demo.smallFont, kFieldRight - 8, 14, "Привет · Grüß dich · Γειά", rgba(255, 214, 102), 0, 1);
 
   // The gem: a fresh copy of its cell turned about its centre, with a glow drawn as a mask.
   vskHandle gem = vskCreateRowsBuffer(kCell, kCell);
@@ -382,6 +384,7 @@ uint32_t harnessTicks() { return uint32_t(gHarness->nowMs()); }
 } // namespace
 
 int main(int argc, char** argv) {
+  vskSetCodePage(65001); // this file and everything typed are UTF-8
   std::optional<kit::Harness> harness;
   NetOptions netOptions;
   try {

@@ -1,7 +1,8 @@
 /* minimal: the smallest host of the vsk library, built against the installed package alone:
  *   cc -std=c11 main.c $(pkg-config --cflags --libs vsk) -o minimal
  * A window, a sprite that follows the pointer, a line of text, a button and a check box read
- * back every frame. Escape or closing the window ends it; an argument N ends it after N frames. */
+ * back every frame. Its texts are UTF-8, which it tells the library first of all.
+ * Escape or closing the window ends it; an argument N ends it after N frames. */
 #define _POSIX_C_SOURCE 199309L
 #include <vsk/vsk.h>
 
@@ -30,12 +31,13 @@ static vskHandle makeBall(void) { /* 24 x 24, transparent around a shaded disc *
 
 int main(int argc, char** argv) {
   long frames = argc > 1 ? atol(argv[1]) : -1;
+  vskSetCodePage(65001); /* texts and file names in UTF-8 */
   vskCreateWindow(WIDTH, HEIGHT, VSK_WINDOW_FRAMED); /* ends the process if there is no display */
   vskHandle back = vskWindowBuffer(), ball = makeBall();
   vskHandle font = vskCreateFont(-14, 0, 0, 0, 400, 0, 0, 0, 1, 0, 0, 0, 0, "DejaVu Sans");
   vskUiSetDialogRect(PANEL_X, PANEL_Y, WIDTH - 10, HEIGHT - 20);
-  vskCreateUiControl(VSK_UI_BUTTON, ID_BUTTON, "Click me", 0, 0, 130, 26, 1, 0);
-  vskCreateUiControl(VSK_UI_CHECK, ID_CHECK, "Tick me", 0, 40, 130, 20, 1, 0);
+  vskCreateUiControl(VSK_UI_BUTTON, ID_BUTTON, "Нажми (click)", 0, 0, 130, 26, 1, 0);
+  vskCreateUiControl(VSK_UI_CHECK, ID_CHECK, "Отметь (tick)", 0, 40, 130, 20, 1, 0);
   vskSetMouseEvent(onMouse);
   char line[64] = "";
   while (vskWindow() && frames-- != 0 && vskGetKey() != 0x1B) { /* 0x1B: VK_ESCAPE */
