@@ -4,6 +4,7 @@
 
 #include <kit/image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +33,11 @@ class GameRun : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
   // Runs the game; returns its exit status.
-  int run(const std::string& options, const std::string& script = {}) {
+  // At --frame-ms 20 every frame runs one tick; "" leaves the default step (60 frames a second).
+  int run(const std::string& options, const std::string& script = {}, const std::string& frameMs = "20") {
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + GAME_PROGRAM + "' --data '" +
-                          (dir_ / "data").string() + "' --frame-ms 20 --seed 5 --state '" + (dir_ / "state.txt").string() +
-                          "' " + options;
+                          (dir_ / "data").string() + "' --seed 5 --state '" + (dir_ / "state.txt").string() + "' " +
+                          (frameMs.empty() ? "" : "--frame-ms " + frameMs + " ") + options;
     if (!script.empty()) {
       std::ofstream(dir_ / "script.txt") << script;
       command += " --script '" + (dir_ / "script.txt").string() + "'";
@@ -143,6 +145,33 @@ TEST_F(GameRun, TheMatchShowsMapBasesDepositsUnitsAndThePanel) {
   const std::vector<std::string> state = lines(dir_ / "state.txt");
   EXPECT_EQ(tickOf(state, "result defeat"), -1);
   EXPECT_EQ(std::stol(state.back()) > 100, true);
+}
+
+// At the player's pace (the default step: some frames run no tick): one-frame clicks in every
+// phase of the 20 ms tick each queue a worker; a press slid off the button and released in the
+// same frame queues nothing.
+TEST_F(GameRun, ClicksAtTheDefaultFrameStepCountAndASlideOffCancels) {
+  const auto queuedWorkers = [this] {
+    const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.rfind("pl: Рабочий помещён в очередь в ячейку ", 0) == 0;
+    });
+  };
+  const std::string skip = "1 key SPACE\n5 key SPACE\n9 key SPACE\n";
+  std::ostringstream clicks;
+  for (int f = 30; f < 96; f += 11) clicks << f << " click left 800 400\n";
+  ASSERT_EQ(run("--frames 120", skip + clicks.str(), ""), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+  EXPECT_EQ(queuedWorkers(), 6);
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  const auto player = std::find_if(state.rbegin(), state.rend(),
+                                   [](const std::string& l) { return l.find(" player ") != std::string::npos; });
+  ASSERT_NE(player, state.rend());
+  EXPECT_NE(player->find("player food 100 wood 12 "), std::string::npos) << *player;
+
+  fs::remove(dir_ / "data" / "log.txt");
+  const std::string slide = "30 mousedown left 800 400\n36 mousemove 700 300\n36 mouseup left 700 300\n";
+  ASSERT_EQ(run("--frames 60", skip + slide, ""), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+  EXPECT_EQ(queuedWorkers(), 0);
 }
 
 TEST_F(GameRun, HelpAndBadOptions) {
