@@ -19,9 +19,6 @@ const TItemInfo kItems[5] = {
     {2000, 250, 10, "<K>", "Казарма готова", "Казарма помещёна в очередь в ячейку ", "Нет свободных ячеек для казармы"},
 };
 
-// Burrows beyond these give no more growth: the tables stop at 4.
-constexpr uint8_t kMaxBurrowsCounted = 4;
-
 std::string Line(int owner, const char* text) { return std::string(Prefix(owner)) + text; }
 
 void TrainWorker(int owner) {
@@ -82,6 +79,10 @@ uint16_t PopCapFor(uint8_t burrows, uint16_t current) {
   return burrows <= 4 ? kCaps[burrows] : current;
 }
 
+int GrowthInterval(uint8_t burrows) { return 300 - 50 * burrows; }
+
+uint16_t GrowthFoodCost(uint8_t burrows) { return static_cast<uint16_t>(std::max(0, 7 - burrows)); }
+
 void Grow(TSide& side, int interval, uint16_t foodCost) {
   ++side.GrowthTimer;
   if (side.GrowthTimer > interval) {
@@ -112,8 +113,7 @@ void TickPlayer() {
   p.PopCap = PopCapFor(p.Burrows, p.PopCap);
   if (p.Workers == 0 && p.Wood <= 3) EndMatch(false);
   if (Computer().Workers == 0 && Computer().Wood < 3) EndMatch(true);
-  const uint8_t b = std::min(p.Burrows, kMaxBurrowsCounted);
-  Grow(p, 300 - 50 * b, static_cast<uint16_t>(7 - b));
+  Grow(p, GrowthInterval(p.Burrows), GrowthFoodCost(p.Burrows));
   if (++p.HungerTimer > 1500) {
     Feed(kPlayer, "");
     p.HungerTimer = 0;
