@@ -1,5 +1,6 @@
 #include "uEconomy.h"
 
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uWorld.h"
 
@@ -111,8 +112,8 @@ void Feed(int owner, std::string_view hungerPrefix) {
 void TickPlayer() {
   TSide& p = Player();
   p.PopCap = PopCapFor(p.Burrows, p.PopCap);
-  if (p.Workers == 0 && p.Wood <= 3) EndMatch(false);
-  if (Computer().Workers == 0 && Computer().Wood < 3) EndMatch(true);
+  if (p.Workers == 0 && p.Wood <= 3) EndMatch(MatchEnd::kPlayerOutOfWorkers);
+  if (Computer().Workers == 0 && Computer().Wood < 3) EndMatch(MatchEnd::kComputerOutOfWorkers);
   Grow(p, GrowthInterval(p.Burrows), GrowthFoodCost(p.Burrows));
   if (++p.HungerTimer > 1500) {
     Feed(kPlayer, "");

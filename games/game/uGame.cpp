@@ -2,6 +2,7 @@
 
 #include "uAI.h"
 #include "uEconomy.h"
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uVar.h"
 #include "uWorld.h"
@@ -110,6 +111,10 @@ void WriteState() {
   }
 }
 
+bool AnyMouseButtonDown() {
+  return eInput->Down(exgine::M_BTN_L) || eInput->Down(exgine::M_BTN_R) || eInput->Down(exgine::M_BTN_M);
+}
+
 } // namespace
 
 void BuildAnimationTable(bool loadTextures) {
@@ -190,6 +195,7 @@ void Init() {
   eWnd->SetMode(false, 1024, 768, 32, 85);
   eTex->Enable(0, 0);
   eRender->Font()->Create("Times New Roman", 12, 0, 512);
+  CreateEndFont();
   LoadGame();
   eInput->MCapture(false);
   State("screen intro");
@@ -197,6 +203,7 @@ void Init() {
 
 void Update() {
   if (CurrentScreen == kIntro) TickIntro(eInput->LastKey());
+  else if (World.MatchOver) TickEnd(eInput->LastKey(), AnyMouseButtonDown());
   else TickPlay();
 }
 
@@ -205,6 +212,7 @@ void Render() {
   eRender->Set3D(90, 0.1f, 1024);
   if (CurrentScreen == kIntro) DrawIntro();
   else DrawPlay();
+  DrawEnd();
   eRender->Set2D(eWnd->Width(), eWnd->Height());
   glColor3f(1, 0, 0);
   Text(0, "FPS:" + std::to_string(eRender->FPS()), 5, 5);

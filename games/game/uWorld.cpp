@@ -1,6 +1,7 @@
 #include "uWorld.h"
 
 #include "uAI.h"
+#include "uEnd.h"
 #include "uGame.h"
 
 #include <string>
@@ -78,7 +79,7 @@ void StrikeBase(int owner, TSoldier& s) {
   if (owner == kPlayer) Defend();
   base.HP -= damage;
   s.Cooldown = 0;
-  if (base.HP <= 0) EndMatch(owner == kPlayer);
+  if (base.HP <= 0) EndMatch(owner == kPlayer ? MatchEnd::kComputerBaseFell : MatchEnd::kPlayerBaseFell);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // panel's commands.
 #include "rules_fixture.h"
 #include "uEconomy.h"
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uWorld.h"
 
@@ -84,9 +85,9 @@ TEST_F(GameRules, NineWorkersFillTheQueueAndTheNinthEndsInDefeat) {
   QueueItem(kWorkerItem);
   EXPECT_EQ(newLines(), Lines{"pl: Нет свободных ячеек для рабочего!"});
   EXPECT_EQ(Player().Wood, 3);
-  EXPECT_FALSE(quit());
+  EXPECT_FALSE(World.MatchOver);
   TickPlayer();
-  EXPECT_TRUE(quit());
+  EXPECT_EQ(World.Ending, uint8_t(MatchEnd::kPlayerOutOfWorkers));
   const Lines defeat = {kRule, "-П-О-Р-А-Ж-Е-Н-И-Е-!-", kRule};
   EXPECT_EQ(newLines(), defeat);
   TickPlayer(); // the test runs again, the result is written once

@@ -76,7 +76,7 @@ long tickOf(const std::vector<std::string>& state, const std::string& what) {
   return -1;
 }
 
-TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndEndsTheProgram) {
+TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndShowsIt) {
   const fs::path shot = dir_ / "defeat.png";
   ASSERT_EQ(run("--frames 600 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 9)), 0)
       << std::ifstream(dir_ / "out.txt").rdbuf();
@@ -96,11 +96,40 @@ TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndEndsTheProgram) {
   EXPECT_EQ(tickOf(state, "page 3"), 4);
   EXPECT_EQ(tickOf(state, "screen play"), 7);
   EXPECT_EQ(tickOf(state, "music Data/Music/QX_Theme_1.ogg"), 7);
-  // The ninth click is released on frame 27; the defeat comes in the same tick and the
-  // program ends there, long before its 600 frames.
+  // The ninth click is released on frame 27; the defeat comes in the same tick, the match
+  // stands still under the result for 10 s of game time, and the program ends, status 0.
   EXPECT_EQ(tickOf(state, "result defeat"), 27);
-  EXPECT_EQ(std::stol(state.back()), 27);
+  EXPECT_EQ(state.back(), "527 end closed after 10 s");
+  EXPECT_EQ(lines(dir_ / "out.txt"), (std::vector<std::string>{"Tarkelm: defeat: you have no workers and almost no wood"}));
   EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(GameRun, TheEndShowsTheResultOverTheLastPictureUntilAKey) {
+  const fs::path shot = dir_ / "end.png";
+  ASSERT_EQ(run("--frames 200 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 9)), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 1024);
+  // The map dimmed around a dark box with a red border; the panel as it was.
+  const uint32_t border = image.at(384, 285), inside = image.at(130, 470), grass = image.at(300, 700);
+  EXPECT_GT(kit::redOf(border), 180);
+  EXPECT_LT(kit::greenOf(border), 80);
+  EXPECT_LT(kit::redOf(inside) + kit::greenOf(inside) + kit::blueOf(inside), 90);
+  EXPECT_GT(kit::greenOf(grass), kit::redOf(grass));
+  EXPECT_LT(kit::greenOf(grass), 140);
+  // The title in red and the lines in white inside the box.
+  int red = 0, white = 0;
+  for (int y = 290; y < 480; ++y)
+    for (int x = 110; x < 660; ++x) {
+      const uint32_t p = image.at(x, y);
+      red += kit::redOf(p) > 170 && kit::greenOf(p) < 80;
+      white += kit::redOf(p) > 200 && kit::greenOf(p) > 200 && kit::blueOf(p) > 200;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_GT(white, 200);
+  // A key a second after the result closes it.
+  ASSERT_EQ(run("--frames 600", kSkipIntro + workerClicks(10, 9) + "77 key SPACE\n"), 0);
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  EXPECT_EQ(state.back(), "77 end closed by key");
 }
 
 TEST_F(GameRun, IntroductionPageIsDrawnFadedIn) {
