@@ -138,12 +138,19 @@ void BuildAnimationTable(bool loadTextures) {
       {"base", "Data\\Textures\\obj\\BASE.tga", 1, 1, 256, 256, 256, 256},
       {"run", "Data\\Textures\\pop\\wrk.tga", 2, 10, 32, 32, 64, 32},
       {"run", "Data\\Textures\\pop\\sld.tga", 2, 10, 32, 32, 64, 32},
+      {"base", "Data\\Textures\\obj\\BASE_ai.tga", 1, 1, 256, 256, 256, 256},
+      {"run", "Data\\Textures\\pop\\wrk_ai.tga", 2, 10, 32, 32, 64, 32},
+      {"run", "Data\\Textures\\pop\\sld_ai.tga", 2, 10, 32, 32, 64, 32},
   };
   for (int i = 0; i < kAnimCount; ++i) {
     const Row& r = rows[i];
     AnimTable[i] = {r.name, r.fps, r.frames, r.fw, r.fh, r.tw, r.th, loadTextures ? eTex->Load(r.file, false, false, 1) : 0u};
   }
 }
+
+int BaseAnim(int owner) { return owner == kComputer ? kAnimBaseAi : kAnimBase; }
+int WorkerAnim(int owner) { return owner == kComputer ? kAnimWorkerAi : kAnimWorker; }
+int SoldierAnim(int owner) { return owner == kComputer ? kAnimSoldierAi : kAnimSoldier; }
 
 void LoadGame(bool loadTextures) {
   if (!eX || !eX->seeded()) kit::random::seedFromClock();

@@ -168,6 +168,19 @@ TEST_F(GameRun, TheMatchShowsMapBasesDepositsUnitsAndThePanel) {
   EXPECT_LT(kit::redOf(panel), 140);
   // The hint of the worker button, white, with its pointer at its top right corner.
   EXPECT_EQ(image.at(700, 450) & 0xFFFFFF, 0xFFFFFFu);
+  // Friend and foe: the computer's workers and banner near its cave at the top left are blue,
+  // the player's near the bottom right are not.
+  const auto blue = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t p = image.at(x, y);
+        n += kit::blueOf(p) > kit::redOf(p) + 60 && kit::blueOf(p) > kit::greenOf(p) + 30;
+      }
+    return n;
+  };
+  EXPECT_GT(blue(0, 0, 400, 400), 150);
+  EXPECT_EQ(blue(450, 450, 768, 768), 0);
   const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
   EXPECT_TRUE(contains(log, "pl: Рабочий готов"));
   EXPECT_TRUE(contains(log, "ai: Рабочий готов"));
