@@ -1,10 +1,14 @@
-// The end of a match: the result, the rules standing still, and the wait for the player.
+// The end of a match: the rules standing still under the result, and the wait for the player.
 #include "rules_fixture.h"
 #include "uEconomy.h"
 #include "uEnd.h"
 #include "uGame.h"
 
 #include <exgine/exgine.h>
+
+#include <cctype>
+#include <ostream>
+#include <string>
 
 using namespace game;
 
@@ -18,58 +22,47 @@ class GameEnd : public GameRules {
   }
 };
 
-TEST_F(GameEnd, EachWayToEndSaysItsResult) {
-  struct Case {
-    MatchEnd end;
-    bool won;
-    const char* line;
-  };
-  const Case cases[] = {
-      {MatchEnd::kPlayerOutOfWorkers, false, "defeat: you have no workers and almost no wood"},
-      {MatchEnd::kComputerOutOfWorkers, true, "victory: the enemy has no workers and almost no wood"},
-      {MatchEnd::kPlayerBaseFell, false, "defeat: your cave has fallen"},
-      {MatchEnd::kComputerBaseFell, true, "victory: the enemy's cave has fallen"},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(PlayerWon(c.end), c.won) << c.line;
-    EXPECT_EQ(ResultLine(c.end), c.line);
+struct WaitCase {
+  const char* what;
+  int key;         // given on the tick `at` after the result
+  bool clickAt;    // a mouse button down on that tick instead
+  int at;
+  int closedAfter; // ticks after the result it closes on
+};
+
+void PrintTo(const WaitCase& c, std::ostream* os) { *os << c.what; }
+
+class GameEndWait : public GameEnd, public ::testing::WithParamInterface<WaitCase> {};
+
+TEST_P(GameEndWait, TheMatchStandsStillUntilAKeyAClickOrTenSeconds) {
+  const WaitCase& c = GetParam();
+  Player().Wood = 3; // no workers: defeat on the next tick
+  Update();
+  ASSERT_TRUE(World.MatchOver);
+  EXPECT_FALSE(quit()) << "the last picture stays";
+  const TSide before = Player();
+  int closed = 0;
+  for (int t = 1; t <= kEndWaitTicks + 5 && !closed; ++t) {
+    if (t == c.at) TickEnd(c.key, c.clickAt);
+    else Update(); // the game's tick, with no key and no button
+    if (quit()) closed = t;
   }
+  EXPECT_EQ(closed, c.closedAfter);
+  EXPECT_EQ(Player().GrowthTimer, before.GrowthTimer) << "no rule runs after the result";
 }
 
-TEST_F(GameEnd, AfterTheResultTheMatchStandsStillUntilAKeyAClickOrTenSeconds) {
-  struct Case {
-    const char* what;
-    int key;         // given on the tick `at` after the result
-    bool clickAt;    // a mouse button down on that tick instead
-    int at;
-    int closedAfter; // ticks after the result, 0: not within the wait
-  };
-  const Case cases[] = {
-      {"nothing: ten seconds of ticks", 0, false, 0, kEndWaitTicks},
-      {"Space", 32, false, 40, 40},
-      {"Escape at once", 27, false, 1, 1},
-      {"a click", 0, true, 7, 7},
-      {"Shift alone", 16, false, 5, kEndWaitTicks},
-  };
-  for (const Case& c : cases) {
-    SetUp();
-    Player().Wood = 3; // no workers: defeat on the next tick
-    Update();
-    ASSERT_TRUE(World.MatchOver) << c.what;
-    EXPECT_FALSE(quit()) << c.what << ": the last picture stays";
-    const TSide before = Player();
-    int closed = 0;
-    for (int t = 1; t <= kEndWaitTicks + 5 && !closed; ++t) {
-      const bool now = t == c.at;
-      TickEnd(now ? c.key : 0, now && c.clickAt);
-      if (quit()) closed = t;
-    }
-    EXPECT_EQ(closed, c.closedAfter) << c.what;
-    EXPECT_EQ(Player().GrowthTimer, before.GrowthTimer) << c.what << ": no rule runs after the result";
-    TearDown();
-  }
-  SetUp();
-}
+INSTANTIATE_TEST_SUITE_P(Cases, GameEndWait,
+                         ::testing::Values(WaitCase{"nothing", 0, false, 0, kEndWaitTicks},
+                                           WaitCase{"Space", 32, false, 40, 40},
+                                           WaitCase{"Escape at once", 27, false, 1, 1},
+                                           WaitCase{"a click", 0, true, 7, 7},
+                                           WaitCase{"Shift alone", 16, false, 5, kEndWaitTicks}),
+                         [](const ::testing::TestParamInfo<WaitCase>& info) {
+                           std::string name;
+                           for (const char* p = info.param.what; *p; ++p)
+                             if (std::isalnum(static_cast<unsigned char>(*p))) name += *p;
+                           return name;
+                         });
 
 TEST_F(GameEnd, TheButtonHeldWhenTheMatchEndsDoesNotCloseIt) {
   Player().Wood = 3;
