@@ -111,6 +111,9 @@ void WriteState() {
   }
 }
 
+// The key that may close the end: none while Alt is held (Alt+Enter changes the window).
+int EndKey() { return eInput->Down(18) ? 0 : eInput->LastKey(); }
+
 bool AnyMouseButtonDown() {
   return eInput->Down(exgine::M_BTN_L) || eInput->Down(exgine::M_BTN_R) || eInput->Down(exgine::M_BTN_M);
 }
@@ -210,7 +213,7 @@ void Init() {
 
 void Update() {
   if (CurrentScreen == kIntro) TickIntro(eInput->LastKey());
-  else if (World.MatchOver) TickEnd(eInput->LastKey(), AnyMouseButtonDown());
+  else if (World.MatchOver) TickEnd(EndKey(), AnyMouseButtonDown());
   else TickPlay();
 }
 
