@@ -2,8 +2,8 @@
 // "eXpendable.pee", the fire a burning ball carries (rising, flickering, yellow fading to a
 // transparent red), and "Hole.pee", the short burst of sparks that falls into a hole.
 //
-// Time runs at 0.03 units a 3 ms tick, so one unit is 0.1 s; velocities and accelerations
-// are per tick. A template's velocity range is rounded to whole pixels before it is drawn
+// Time runs at 0.03 units a frame, 64 frames a second, so one unit is about half a second;
+// velocities and accelerations are per frame. A template's velocity range is rounded to whole pixels before it is drawn
 // from, so the fine spread of both effects comes from the acceleration range instead.
 #include <fstream>
 #include <stdexcept>

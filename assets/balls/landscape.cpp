@@ -10,6 +10,7 @@ const std::vector<Bump>& Bumps() {
   // corner funnel draws in what comes close; no hole lies near the start or the corner's edges.
   static const std::vector<Bump> bumps = {
       {0, 0, 150, 3.5f},           // the start mound
+      {0, 0, 80, 3.0f, 0, Shape::Peak},  // its top: nothing stays under the score
       {0, kHeight, 90, -2.5f},     // the scoring corner's funnel
       {520, 190, 85, 4.0f},        // hills
       {830, 430, 105, 4.0f},
@@ -33,18 +34,21 @@ const std::vector<Bump>& Bumps() {
 assets::HeightField Heights() {
   assets::HeightField h(kWidth, kHeight);
   for (const Bump& b : Bumps()) {
-    // (1 - (r/R)^2)^3 out to R = 2.5 sigma: bell-shaped, and truly flat beyond R, so that
-    // the meadow between the bumps is level. Its steepest slope, at r = R / sqrt 5, is
-    // 1.7173 height / R.
+    // Bell: (1 - (r/R)^2)^3 out to R = 2.5 sigma, and truly flat beyond R, so that the meadow
+    // between the bumps is level; its steepest slope, at r = R / sqrt 5, is 1.7173 height / R.
+    // Peak: (1 - r/R)^2, its steepest slope 2 height / R at the top.
     const float reach = 2.5f * b.sigma;
-    const float height = b.slope * reach / 1.7173f;
+    const bool peak = b.shape == Shape::Peak;
+    const float height = peak ? b.slope * reach / 2 : b.slope * reach / 1.7173f;
     const int x0 = std::max(0, static_cast<int>(b.x - reach)), x1 = std::min(kWidth, static_cast<int>(b.x + reach));
     const int y0 = std::max(0, static_cast<int>(b.y - reach)), y1 = std::min(kHeight, static_cast<int>(b.y + reach));
     for (int y = y0; y < y1; ++y)
       for (int x = x0; x < x1; ++x) {
         const float dx = x + 0.5f - b.x, dy = y + 0.5f - b.y;
         const float u2 = (dx * dx + dy * dy) / (reach * reach);
-        if (u2 < 1) h.at(x, y) += height * (1 - u2) * (1 - u2) * (1 - u2);
+        if (u2 >= 1) continue;
+        if (peak) h.at(x, y) += height * (1 - std::sqrt(u2)) * (1 - std::sqrt(u2));
+        else h.at(x, y) += height * (1 - u2) * (1 - u2) * (1 - u2);
       }
   }
   return h;

@@ -81,7 +81,7 @@ struct Entry {
 Image tutorialPage() {
   Image page = parchment(31);
   std::string s = text(512, 84, 44, "Как играть", "#4a2c12", "middle", "bold");
-  s += text(512, 118, 19, "Вы отдаёте все приказы кнопками на панели справа. Погасшая кнопка пока недоступна.",
+  s += text(512, 118, 19, "Приказы отдаются кнопками на панели справа. Кнопки нет, пока приказ нельзя отдать.",
             "#4a2c12", "middle");
   struct Wide {
     const char* icon;
@@ -120,12 +120,13 @@ Image tutorialPage() {
     pictures.push_back({art::smallButton(small[i].icon, 0, small[i].recall), {x, y}});
     s += text(x + 58, y + 20, 17, small[i].title, "#4a2c12", "start", "bold") + text(x + 58, y + 40, 13, small[i].line);
   }
-  s += text(60, 548, 21, "Вверху панели: пища, лес, жители/предел, рабочие и солдаты.", "#4a2c12", "start", "bold");
-  s += text(60, 578, 18, "Внизу панели — очередь из восьми мест и готовность первого дела:");
-  s += text(60, 602, 18, "&lt;W&gt; рабочий, &lt;S&gt; солдат, &lt;H&gt; нора, &lt;K&gt; казарма, --- пусто.");
-  s += text(60, 636, 18, "Рабочие сами идут к ближнему полю или роще и носят добычу в пещеру.");
-  s += text(60, 660, 18, "Когда месторождение иссякнет, рабочий уходит в пещеру и приносит 2 леса.");
-  s += text(60, 684, 18, "Жители растут, пока есть пища и место; голод отнимает у рабочих силы.");
+  s += text(60, 544, 21, "Вверху панели: пища, лес, жители/предел, рабочие и солдаты.", "#4a2c12", "start", "bold");
+  s += text(60, 572, 18, "Внизу панели — очередь из восьми мест и готовность первого дела:");
+  s += text(60, 595, 18, "&lt;W&gt; рабочий, &lt;S&gt; солдат, &lt;H&gt; нора, &lt;K&gt; казарма, --- пусто.");
+  s += text(60, 626, 18, "Рабочие сами идут к ближнему полю или роще и носят добычу в пещеру.");
+  s += text(60, 649, 18, "Когда месторождение иссякнет, рабочий уходит в пещеру и приносит 2 леса.");
+  s += text(60, 672, 18, "Жители растут, пока есть пища и место; голод отнимает у рабочих силы.");
+  s += text(60, 695, 18, "Ваше племя — в коричневом и красном, с красным флагом; чужой клан — в синем.");
   s += text(512, 728, 18, "Пробел или Enter — дальше", "#5e3d1f", "middle");
   assets::composite(page, art::render(1024, 768, s), 0, 0);
   for (const auto& [picture, at] : pictures) assets::composite(page, picture, at.first, at.second);
@@ -161,7 +162,7 @@ Image briefingPage() {
        "stroke-width='2'/><path d='M40 36 Q110 50 130 64 Q160 82 206 90' stroke='#7a4a22' stroke-width='2.5' "
        "stroke-dasharray='7 5' fill='none'/><g transform='translate(14 10) scale(1.1)'>" + art::icon("cave") +
        "</g><g transform='translate(196 74) scale(1.1)'>" + art::icon("cave") + "</g>" +
-       text(60, 30, 14, "враг", "#8e2a25", "start", "bold") + text(150, 110, 14, "мы", "#2f5a1a", "start", "bold") +
+       text(60, 30, 14, "враг", "#2a4fa8", "start", "bold") + text(150, 110, 14, "мы", "#2f5a1a", "start", "bold") +
        "<g transform='translate(112 40) scale(0.8)'>" + art::icon("swords") + "</g></g>";
   s += text(512, 725, 20, "Пробел или Enter — к битве", "#5e3d1f", "middle");
   assets::composite(page, art::render(1024, 768, s), 0, 0);

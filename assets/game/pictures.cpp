@@ -1,5 +1,6 @@
 // The textures of Tarkelm: the panel tile, the counter icons, the map, the deposits and bases,
-// the worker and soldier with two walking frames, and the fifteen buttons with their looks.
+// the worker and soldier with two walking frames (the computer's base and units in its own
+// colours), and the fifteen buttons with their looks.
 // Set GAME_PICTURE_SHEET=file.png to see the objects and buttons on one sheet.
 #include <cmath>
 #include <cstdlib>
@@ -22,11 +23,25 @@ using assets::Image;
 
 namespace {
 
+// The two sides' colours: the player's tribe in browns and red, the computer's clan in blues,
+// so that friend and foe tell apart on the map (the same shapes, the same rules).
+struct SideColours {
+  const char* workerTunic;
+  const char* soldierTunic;
+  const char* hat;
+  const char* shield;
+  const char* shieldEdge;
+  const char* banner;
+  const char* bannerEdge;
+};
+constexpr SideColours kPlayerSide = {"#a0652c", "#9c2c26", "#7a4a22", "#c99a2e", "#4a3508", "#c8322a", "#4a0f0a"};
+constexpr SideColours kComputerSide = {"#3d64c0", "#2a3c9e", "#1f2f6e", "#7f9ad8", "#14224f", "#2f62d0", "#0a1a4a"};
+
 // ---- the map's objects (256 x 256, drawn at 128 x 128) ----
 
 const char* const kShadow = "<ellipse cx='128' cy='206' rx='104' ry='34' fill='#000' fill-opacity='0.28'/>";
 
-std::string baseSvg() {
+std::string baseSvg(const SideColours& side) {
   std::string s = kShadow;
   s += "<defs><radialGradient id='rock' cx='0.4' cy='0.3' r='0.8'><stop offset='0' stop-color='#b4a996'/>"
        "<stop offset='0.6' stop-color='#857a69'/><stop offset='1' stop-color='#4e463c'/></radialGradient></defs>";
@@ -51,7 +66,8 @@ std::string baseSvg() {
   s += "<path d='M26 214 L86 214 M170 214 L232 214' stroke='#5e3d1f' stroke-width='5'/>";
   // The banner on the top.
   s += "<path d='M138 54 L138 6' stroke='#3f2411' stroke-width='5'/>"
-       "<path d='M140 8 Q160 2 182 12 Q170 20 184 30 Q160 36 140 30 Z' fill='#c8322a' stroke='#4a0f0a' stroke-width='3'/>"
+       "<path d='M140 8 Q160 2 182 12 Q170 20 184 30 Q160 36 140 30 Z' fill='" + std::string(side.banner) +
+       "' stroke='" + side.bannerEdge + "' stroke-width='3'/>"
        "<circle cx='160' cy='19' r='6' fill='#f2c230' stroke='#4a3508' stroke-width='2'/>";
   // Torches at the entrance.
   s += "<path d='M82 176 L82 150 M174 176 L174 150' stroke='#3f2411' stroke-width='5'/>"
@@ -114,7 +130,7 @@ std::string woodSvg() {
 
 // ---- the walkers: two frames of 32 x 32 side by side ----
 
-std::string walker(bool soldier, int frame, int x0) {
+std::string walker(bool soldier, int frame, int x0, const SideColours& side) {
   const std::string X = std::to_string(x0);
   const int swing = frame == 0 ? 4 : -4;
   std::string s = "<g transform='translate(" + X + " 0)'>";
@@ -122,7 +138,7 @@ std::string walker(bool soldier, int frame, int x0) {
   // Legs, swinging the other way in the second frame.
   s += "<path d='M14 21 L" + std::to_string(14 - swing) + " 29 M18 21 L" + std::to_string(18 + swing) +
        " 29' stroke='#3a2414' stroke-width='3.2' stroke-linecap='round'/>";
-  const char* body = soldier ? "#9c2c26" : "#a0652c";
+  const char* body = soldier ? side.soldierTunic : side.workerTunic;
   s += std::string("<path d='M10 22 L11 13 Q16 10 21 13 L22 22 Z' fill='") + body +
        "' stroke='#2a140a' stroke-width='1.3'/>";
   s += "<circle cx='16' cy='8' r='4.6' fill='#f1c79b' stroke='#5a3a1e' stroke-width='1.1'/>";
@@ -131,9 +147,10 @@ std::string walker(bool soldier, int frame, int x0) {
     s += "<path d='M25 " + std::to_string(4 + swing / 2) + " L25 26' stroke='#6b4a2a' stroke-width='1.8'/>"
          "<path d='M23 " + std::to_string(6 + swing / 2) + " L25 " + std::to_string(1 + swing / 2) + " L27 " +
          std::to_string(6 + swing / 2) + " Z' fill='#e6ebf0' stroke='#30343a' stroke-width='0.7'/>";
-    s += "<path d='M5 13 L12 13 L12 19 Q8.5 23 5 19 Z' fill='#c99a2e' stroke='#4a3508' stroke-width='1'/>";
+    s += std::string("<path d='M5 13 L12 13 L12 19 Q8.5 23 5 19 Z' fill='") + side.shield + "' stroke='" +
+         side.shieldEdge + "' stroke-width='1'/>";
   } else {
-    s += "<path d='M11 6 Q16 1 21 6 Z' fill='#7a4a22'/>";
+    s += std::string("<path d='M11 6 Q16 1 21 6 Z' fill='") + side.hat + "'/>";
     // A sack on the back and a pick in the hand.
     s += "<ellipse cx='9' cy='14' rx='4' ry='5' fill='#d9c08a' stroke='#5a4422' stroke-width='1'/>";
     s += "<path d='M22 " + std::to_string(20 - swing / 2) + " L27 " + std::to_string(10 - swing / 2) +
@@ -144,7 +161,9 @@ std::string walker(bool soldier, int frame, int x0) {
   return s + "</g>";
 }
 
-Image walkers(bool soldier) { return art::render(64, 32, walker(soldier, 0, 0) + walker(soldier, 1, 32)); }
+Image walkers(bool soldier, const SideColours& side) {
+  return art::render(64, 32, walker(soldier, 0, 0, side) + walker(soldier, 1, 32, side));
+}
 
 // ---- the panel: dark carved planks, tiling from top to bottom ----
 
@@ -286,15 +305,18 @@ ASSET_GENERATOR(pictures) {
   assets::writeBmp(tex / "Gui" / "IC_wrk.BMP", counterIcon("pick", 16));
   assets::writeBmp(tex / "Gui" / "IC_sld.BMP", counterIcon("sword", 16));
   assets::writeJpeg(tex / "map" / "back1.jpg", mapBackground(), 94);
-  const Image base = art::render(256, 256, baseSvg());
+  const Image base = art::render(256, 256, baseSvg(kPlayerSide));
   const Image food = art::render(256, 256, foodSvg());
   const Image wood = art::render(256, 256, woodSvg());
   assets::writeTga(tex / "obj" / "BASE.tga", base);
+  assets::writeTga(tex / "obj" / "BASE_ai.tga", art::render(256, 256, baseSvg(kComputerSide)));
   assets::writeTga(tex / "obj" / "food.tga", food);
   assets::writeTga(tex / "obj" / "wood.tga", wood);
-  const Image worker = walkers(false), soldier = walkers(true);
+  const Image worker = walkers(false, kPlayerSide), soldier = walkers(true, kPlayerSide);
   assets::writeTga(tex / "pop" / "wrk.tga", worker);
   assets::writeTga(tex / "pop" / "sld.tga", soldier);
+  assets::writeTga(tex / "pop" / "wrk_ai.tga", walkers(false, kComputerSide));
+  assets::writeTga(tex / "pop" / "sld_ai.tga", walkers(true, kComputerSide));
 
   Image sheet(1024, 512, Color{40, 40, 40, 255});
   for (const SmallButton& b : kSmall) {
@@ -317,6 +339,8 @@ ASSET_GENERATOR(pictures) {
     assets::composite(sheet, wood, 0, 256);
     assets::composite(sheet, assets::resize(worker, 128, 64), 256, 256);
     assets::composite(sheet, assets::resize(soldier, 128, 64), 256, 330);
+    assets::composite(sheet, assets::resize(walkers(false, kComputerSide), 128, 64), 384, 256);
+    assets::composite(sheet, assets::resize(walkers(true, kComputerSide), 128, 64), 384, 330);
     for (size_t i = 0; i < std::size(kSmall); ++i) {
       Image looks[4];
       for (int look = 0; look < 4; ++look) looks[look] = onPanel(art::smallButton(kSmall[i].icon, look, kSmall[i].recall));

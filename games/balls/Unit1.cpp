@@ -110,10 +110,15 @@ void TForm1::DrawScene() {
   Graph->Present();
 }
 
+long TForm1::GameSeconds(long ticks) const {
+  return static_cast<long>(static_cast<double>(ticks) * Timer1->PeriodMs() / 1000.0);
+}
+
 void TForm1::LogSecond() {
-  // Game time is counted in ticks; a line at the end of every whole second of it.
-  if ((ticks_ * kFrameMs) / 1000 == ((ticks_ - 1) * kFrameMs) / 1000) return;
-  state_.write(std::to_string(ticks_ * kFrameMs / 1000) + " score " + std::to_string(Game.Score) + " gone " +
+  // Game time is counted in ticks of the timer's period; a line at the end of every whole
+  // second of it.
+  if (GameSeconds(ticks_) == GameSeconds(ticks_ - 1)) return;
+  state_.write(std::to_string(GameSeconds(ticks_)) + " score " + std::to_string(Game.Score) + " gone " +
                std::to_string(BallsGone(Game)));
 }
 

@@ -1,5 +1,6 @@
-// The main form of Orvanel: start-up, the 3 ms frame timer (physics, then the scene), the
-// arrow keys and the mouse, the overlay, the score and the title music.
+// The main form of Orvanel: start-up, the frame timer (physics, then the scene), the arrow
+// keys and the mouse, the overlay, the score and the title music. The timer asks for 3 ms; the
+// form timer fires on the system's tick, so the game runs at 64 frames a second.
 #pragma once
 #include <kit/state_log.h>
 
@@ -42,6 +43,8 @@ class TForm1 : public vcl::TForm {
  private:
   void DrawScene();
   void LogSecond();
+  // Whole seconds of game time after this many ticks.
+  long GameSeconds(long ticks) const;
 
   bool seedFromClock_;
   bool started_ = false;

@@ -228,7 +228,7 @@ void TParticleEngine::Render() {
   for (const Live& l : items_) {
     const ParticleRecord& r = *l.record;
     if (r.Kind != kKindParticle || r.Size <= 0) continue;
-    graph_->RotateEffectCol(*image_, r.X, r.Y, 0, std::min(r.Size, kMaxDrawSize), r.Colour, r.Pattern, pd3d::fxAdd);
+    graph_->RotateEffectCol(*image_, r.X, r.Y, 0, r.Size, r.Colour, r.Pattern, pd3d::fxAdd);
   }
 }
 

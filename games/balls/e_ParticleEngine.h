@@ -7,7 +7,8 @@
 // at once (births beyond either are dropped); a record whose Life is not a number counts as
 // expired; an imploding particle with no time to live gets no velocity; a fade over no time
 // keeps the start colour; size and velocity ranges too wide for the generator are drawn
-// from its widest range; particles are drawn at most kMaxDrawSize 256ths of their pattern.
+// from its widest range. Particles are drawn at Size / 256 of their pattern, however large:
+// the drawing is clipped to the screen, which bounds its cost.
 #pragma once
 #include <cstdint>
 #include <filesystem>
@@ -34,7 +35,6 @@ class TParticleEngine {
   static constexpr int kInitialSlots = 256;
   static constexpr int kMaxLiveRecords = 20000;
   static constexpr int kMaxSpawnPerUpdate = 2000;
-  static constexpr int32_t kMaxDrawSize = 256 * 8;
   static constexpr double kWobbleStep = 1.7453292519943295;  // 100 degrees per time unit
 
   // Neither is owned; either may be null (nothing is drawn then).

@@ -1,5 +1,6 @@
 #include "uEconomy.h"
 
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uWorld.h"
 
@@ -18,9 +19,6 @@ const TItemInfo kItems[5] = {
     {1000, 150, 5, "<H>", "Нора готова", "Нора помещёна в очередь в ячейку ", "Нет свободных ячеек для норы!"},
     {2000, 250, 10, "<K>", "Казарма готова", "Казарма помещёна в очередь в ячейку ", "Нет свободных ячеек для казармы"},
 };
-
-// Burrows beyond these give no more growth: the tables stop at 4.
-constexpr uint8_t kMaxBurrowsCounted = 4;
 
 std::string Line(int owner, const char* text) { return std::string(Prefix(owner)) + text; }
 
@@ -82,6 +80,10 @@ uint16_t PopCapFor(uint8_t burrows, uint16_t current) {
   return burrows <= 4 ? kCaps[burrows] : current;
 }
 
+int GrowthInterval(uint8_t burrows) { return 300 - 50 * burrows; }
+
+uint16_t GrowthFoodCost(uint8_t burrows) { return static_cast<uint16_t>(std::max(0, 7 - burrows)); }
+
 void Grow(TSide& side, int interval, uint16_t foodCost) {
   ++side.GrowthTimer;
   if (side.GrowthTimer > interval) {
@@ -110,10 +112,9 @@ void Feed(int owner, std::string_view hungerPrefix) {
 void TickPlayer() {
   TSide& p = Player();
   p.PopCap = PopCapFor(p.Burrows, p.PopCap);
-  if (p.Workers == 0 && p.Wood <= 3) EndMatch(false);
-  if (Computer().Workers == 0 && Computer().Wood < 3) EndMatch(true);
-  const uint8_t b = std::min(p.Burrows, kMaxBurrowsCounted);
-  Grow(p, 300 - 50 * b, static_cast<uint16_t>(7 - b));
+  if (p.Workers == 0 && p.Wood <= 3) EndMatch(MatchEnd::kPlayerOutOfWorkers);
+  if (Computer().Workers == 0 && Computer().Wood < 3) EndMatch(MatchEnd::kComputerOutOfWorkers);
+  Grow(p, GrowthInterval(p.Burrows), GrowthFoodCost(p.Burrows));
   if (++p.HungerTimer > 1500) {
     Feed(kPlayer, "");
     p.HungerTimer = 0;

@@ -33,6 +33,11 @@ void AssignIdleWorker(int owner, int slot);
 
 // Puts code in the first free slot and logs it; returns the slot, 0 (logged) when full.
 int Enqueue(int owner, int code);
+// The player's growth by finished burrows: a person each time the timer exceeds the interval
+// (from six burrows on, every tick), for the food cost, which never goes below 0 so that a
+// birth never adds food; the population limit bounds it.
+int GrowthInterval(uint8_t burrows);
+uint16_t GrowthFoodCost(uint8_t burrows);
 // The growth check shared by both sides: after interval ticks a person for foodCost food.
 void Grow(TSide& side, int interval, uint16_t foodCost);
 // Every living worker of owner eats one food, or loses 4 HP without.

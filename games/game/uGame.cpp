@@ -2,6 +2,7 @@
 
 #include "uAI.h"
 #include "uEconomy.h"
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uVar.h"
 #include "uWorld.h"
@@ -110,6 +111,13 @@ void WriteState() {
   }
 }
 
+// The key that may close the end: none while Alt is held (Alt+Enter changes the window).
+int EndKey() { return eInput->Down(18) ? 0 : eInput->LastKey(); }
+
+bool AnyMouseButtonDown() {
+  return eInput->Down(exgine::M_BTN_L) || eInput->Down(exgine::M_BTN_R) || eInput->Down(exgine::M_BTN_M);
+}
+
 } // namespace
 
 void BuildAnimationTable(bool loadTextures) {
@@ -133,12 +141,19 @@ void BuildAnimationTable(bool loadTextures) {
       {"base", "Data\\Textures\\obj\\BASE.tga", 1, 1, 256, 256, 256, 256},
       {"run", "Data\\Textures\\pop\\wrk.tga", 2, 10, 32, 32, 64, 32},
       {"run", "Data\\Textures\\pop\\sld.tga", 2, 10, 32, 32, 64, 32},
+      {"base", "Data\\Textures\\obj\\BASE_ai.tga", 1, 1, 256, 256, 256, 256},
+      {"run", "Data\\Textures\\pop\\wrk_ai.tga", 2, 10, 32, 32, 64, 32},
+      {"run", "Data\\Textures\\pop\\sld_ai.tga", 2, 10, 32, 32, 64, 32},
   };
   for (int i = 0; i < kAnimCount; ++i) {
     const Row& r = rows[i];
     AnimTable[i] = {r.name, r.fps, r.frames, r.fw, r.fh, r.tw, r.th, loadTextures ? eTex->Load(r.file, false, false, 1) : 0u};
   }
 }
+
+int BaseAnim(int owner) { return owner == kComputer ? kAnimBaseAi : kAnimBase; }
+int WorkerAnim(int owner) { return owner == kComputer ? kAnimWorkerAi : kAnimWorker; }
+int SoldierAnim(int owner) { return owner == kComputer ? kAnimSoldierAi : kAnimSoldier; }
 
 void LoadGame(bool loadTextures) {
   if (!eX || !eX->seeded()) kit::random::seedFromClock();
@@ -190,6 +205,7 @@ void Init() {
   eWnd->SetMode(false, 1024, 768, 32, 85);
   eTex->Enable(0, 0);
   eRender->Font()->Create("Times New Roman", 12, 0, 512);
+  CreateEndFont();
   LoadGame();
   eInput->MCapture(false);
   State("screen intro");
@@ -197,6 +213,7 @@ void Init() {
 
 void Update() {
   if (CurrentScreen == kIntro) TickIntro(eInput->LastKey());
+  else if (World.MatchOver) TickEnd(EndKey(), AnyMouseButtonDown());
   else TickPlay();
 }
 
@@ -205,6 +222,7 @@ void Render() {
   eRender->Set3D(90, 0.1f, 1024);
   if (CurrentScreen == kIntro) DrawIntro();
   else DrawPlay();
+  DrawEnd();
   eRender->Set2D(eWnd->Width(), eWnd->Height());
   glColor3f(1, 0, 0);
   Text(0, "FPS:" + std::to_string(eRender->FPS()), 5, 5);

@@ -90,9 +90,11 @@ void UpdateButton(TButton& b, int x, int y, bool down, bool wasDown) {
   if (!down && !b.Pressed) b.Began = false;
   if (b.Hover && down && b.Began) b.Pressed = 1;
   if (!down && b.Pressed) {
+    // Released away from the button (moved off in the same tick): a slide off cancels.
+    const bool onButton = b.Hover;
     b.Pressed = 0;
     b.Began = false;
-    if (b.OnClick) b.OnClick();
+    if (onButton && b.OnClick) b.OnClick();
   }
   if (b.Pressed && !b.Hover) {
     b.Pressed = 0;

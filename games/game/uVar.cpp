@@ -40,6 +40,10 @@ void Text(int font, std::string_view utf8, float x, float y) {
   eRender->TextOut(font, kit::fromUtf8(utf8, kit::codepage::Cyrillic), x, y);
 }
 
+int TextWidth(int font, std::string_view utf8) {
+  return eRender ? eRender->TextWidth(font, kit::fromUtf8(utf8, kit::codepage::Cyrillic)) : 0;
+}
+
 void State(std::string_view line) {
   if (eX) eX->state().write(std::to_string(eX->timer()->Updates()) + " " + std::string(line));
 }
@@ -47,17 +51,5 @@ void State(std::string_view line) {
 int Random(int n) { return kit::random::integer(n); }
 
 std::string_view Prefix(int owner) { return owner == kPlayer ? "pl: " : "ai: "; }
-
-void EndMatch(bool playerWon) {
-  // Both sides can end in one tick (the last worker home, the base falling); the first result
-  // stands.
-  if (World.MatchOver) return;
-  World.MatchOver = true;
-  Log(kRule);
-  Log(playerWon ? "-П-О-Б-Е-Д-А-!-!-!-!-" : "-П-О-Р-А-Ж-Е-Н-И-Е-!-");
-  Log(kRule);
-  State(playerWon ? "result victory" : "result defeat");
-  if (eX) eX->Quit();
-}
 
 } // namespace game

@@ -35,8 +35,9 @@ void BindEngine(exgine::Engine* engine);
 
 // One line to the engine's log (UTF-8 here, the engine's code page there).
 void Log(std::string_view utf8);
-// Text at window pixels in the current colour.
+// Text at window pixels in the current colour, and its width.
 void Text(int font, std::string_view utf8, float x, float y);
+int TextWidth(int font, std::string_view utf8);
 // A line for --state checks.
 void State(std::string_view line);
 // Uniform 0..n-1 from the one generator; the order of the calls is part of the rules.
@@ -119,6 +120,9 @@ struct TWorld {
   uint8_t RaidActive = 0;
   int32_t RaidTimer = 0;
   bool MatchOver = false;            // a result was written
+  uint8_t Ending = 0;                // MatchEnd (uEnd.h) once over
+  int EndTicks = 0;                  // ticks since the result
+  bool EndButtonWasDown = true;      // the click that ended the match does not close it
 };
 
 extern TWorld World;
@@ -131,8 +135,6 @@ std::string_view Prefix(int owner);
 
 // 42 "=".
 extern const char* const kRule;
-// Writes the match's result once, ends the loop.
-void EndMatch(bool playerWon);
 
 // A counter that stops at 0 instead of wrapping.
 inline void Decrement(uint16_t& counter) {

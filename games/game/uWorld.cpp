@@ -1,6 +1,7 @@
 #include "uWorld.h"
 
 #include "uAI.h"
+#include "uEnd.h"
 #include "uGame.h"
 
 #include <string>
@@ -19,7 +20,7 @@ void SetupBase(int owner, float x, float y) {
   b = TBase{};
   b.Sprite.X = x;
   b.Sprite.Y = y;
-  b.Sprite.AddAnim(AnimTable[kAnimBase]);
+  b.Sprite.AddAnim(AnimTable[BaseAnim(owner)]);
   b.Sprite.SetAnim("base");
   b.EntryX = x;
   b.EntryY = y + 62;
@@ -78,7 +79,7 @@ void StrikeBase(int owner, TSoldier& s) {
   if (owner == kPlayer) Defend();
   base.HP -= damage;
   s.Cooldown = 0;
-  if (base.HP <= 0) EndMatch(owner == kPlayer);
+  if (base.HP <= 0) EndMatch(owner == kPlayer ? MatchEnd::kComputerBaseFell : MatchEnd::kPlayerBaseFell);
 }
 
 } // namespace
@@ -107,9 +108,9 @@ void SetupWorld() {
         s->X = 200;
         s->Y = 200;
       }
-      World.Workers[owner][k].Sprite.AddAnim(AnimTable[kAnimWorker]);
+      World.Workers[owner][k].Sprite.AddAnim(AnimTable[WorkerAnim(owner)]);
       World.Workers[owner][k].Sprite.SetAnim("run");
-      World.Soldiers[owner][k].Sprite.AddAnim(AnimTable[kAnimSoldier]);
+      World.Soldiers[owner][k].Sprite.AddAnim(AnimTable[SoldierAnim(owner)]);
       World.Soldiers[owner][k].Sprite.SetAnim("run");
       World.Workers[owner][k].Owner = static_cast<uint8_t>(owner);
       World.Soldiers[owner][k].Owner = static_cast<uint8_t>(owner);

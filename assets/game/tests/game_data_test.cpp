@@ -46,6 +46,8 @@ TEST(GameData, TexturesHaveTheSizesOfTheAnimationTable) {
       {"Data\\Textures\\map\\back1.jpg", 256, 256}, {"Data\\Textures\\obj\\food.tga", 256, 256},
       {"Data\\Textures\\obj\\wood.tga", 256, 256},  {"Data\\Textures\\obj\\BASE.tga", 256, 256},
       {"Data\\Textures\\pop\\wrk.tga", 64, 32},     {"Data\\Textures\\pop\\sld.tga", 64, 32},
+      {"Data\\Textures\\obj\\BASE_ai.tga", 256, 256}, {"Data\\Textures\\pop\\wrk_ai.tga", 64, 32},
+      {"Data\\Textures\\pop\\sld_ai.tga", 64, 32},
       {"Data\\Textures\\Logo\\L1.gif", 1024, 768},  {"Data\\Textures\\Logo\\tutorial.jpg", 1024, 768},
       {"Data\\Textures\\Logo\\brif.jpg", 1024, 768},
   };
@@ -59,7 +61,8 @@ TEST(GameData, TexturesHaveTheSizesOfTheAnimationTable) {
 TEST(GameData, MapObjectsAndWalkersShowTheMapAroundThem) {
   for (const char* file : {"Data\\Textures\\obj\\food.tga", "Data\\Textures\\obj\\wood.tga",
                            "Data\\Textures\\obj\\BASE.tga", "Data\\Textures\\pop\\wrk.tga",
-                           "Data\\Textures\\pop\\sld.tga"}) {
+                           "Data\\Textures\\pop\\sld.tga", "Data\\Textures\\obj\\BASE_ai.tga",
+                           "Data\\Textures\\pop\\wrk_ai.tga", "Data\\Textures\\pop\\sld_ai.tga"}) {
     const kit::Image image = load(file);
     const double share = transparentShare(image);
     EXPECT_GT(share, 0.15) << file;
@@ -68,8 +71,32 @@ TEST(GameData, MapObjectsAndWalkersShowTheMapAroundThem) {
   }
 }
 
+// The computer's base and units have the player's shapes in blue instead of brown and red.
+TEST(GameData, TheComputersPicturesAreTheSameShapesInItsOwnColour) {
+  const auto blueness = [](const kit::Image& image) {
+    long sum = 0;
+    for (uint32_t p : image.pixels)
+      if (kit::alphaOf(p) > 200) sum += int(kit::blueOf(p)) - int(kit::redOf(p));
+    return sum;
+  };
+  for (const char* name : {"obj\\BASE", "pop\\wrk", "pop\\sld"}) {
+    const std::string dir = "Data\\Textures\\";
+    const kit::Image player = load(dir + name + ".tga"), computer = load(dir + name + "_ai.tga");
+    ASSERT_EQ(player.pixels.size(), computer.pixels.size()) << name;
+    size_t sameShape = 0, recoloured = 0;
+    for (size_t i = 0; i < player.pixels.size(); ++i) {
+      sameShape += (kit::alphaOf(player.pixels[i]) > 128) == (kit::alphaOf(computer.pixels[i]) > 128);
+      recoloured += player.pixels[i] != computer.pixels[i];
+    }
+    EXPECT_EQ(sameShape, player.pixels.size()) << name;
+    EXPECT_GT(recoloured, 60u) << name;
+    EXPECT_GT(blueness(computer) - blueness(player), 60 * 100) << name;
+  }
+}
+
 TEST(GameData, WalkersHaveTwoDifferentFrames) {
-  for (const char* file : {"Data\\Textures\\pop\\wrk.tga", "Data\\Textures\\pop\\sld.tga"}) {
+  for (const char* file : {"Data\\Textures\\pop\\wrk.tga", "Data\\Textures\\pop\\sld.tga",
+                           "Data\\Textures\\pop\\wrk_ai.tga", "Data\\Textures\\pop\\sld_ai.tga"}) {
     const kit::Image image = load(file);
     int differing = 0;
     for (int y = 0; y < 32; ++y)

@@ -48,10 +48,29 @@ TEST(Form, StartsFromTheDataAndEveryTickRunsTheWholeFrame) {
   EXPECT_EQ(form.Ticks(), 10);
   EXPECT_EQ(form.Graph->PresentCount(), 10);
   EXPECT_EQ(form.Game.IntroTime, 3000 - 40) << "the overlay's time runs with the frames";
-  // Through the application's timer: a 60 Hz pass holds five or six ticks.
-  form.Timer1->Poll(10000);
-  form.Timer1->Poll(10000 + 1000 / 60);
-  EXPECT_EQ(form.Ticks(), 15);
+}
+
+// The form timer asks for 3 ms and fires on the system's tick: 64 frames a second, the pace
+// the game was made at. The overlay's 750 frames last about 11.7 s of game time.
+TEST(Form, RunsAtTheSystemTicksPaceAndTheOverlayLastsAboutTwelveSeconds) {
+  InDirectory here(Data());
+  kit::random::seed(4);
+  TForm1 form(false);
+  form.DoCreate();
+  ASSERT_TRUE(form.Started());
+  long frame = 0;
+  const auto playUntil = [&](double seconds) {
+    for (; frame <= seconds * 60; ++frame) form.Timer1->Poll(static_cast<uint64_t>(frame * 1000.0 / 60));
+  };
+  playUntil(1);
+  EXPECT_NEAR(form.Ticks(), 64, 1) << "ticks in a second of 60 Hz passes";
+  playUntil(10);
+  EXPECT_GT(form.Game.IntroTime, 0) << "the instructions still show at 10 s";
+  EXPECT_NEAR(form.Ticks(), 640, 1);
+  playUntil(11.5);
+  EXPECT_GT(form.Game.IntroTime, 0);
+  playUntil(12);
+  EXPECT_EQ(form.Game.IntroTime, 0) << "and are gone by 12 s";
 }
 
 TEST(Form, EveryKeyDownPushesAgainAndTheFormGetsTheClicks) {

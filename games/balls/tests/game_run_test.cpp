@@ -95,7 +95,7 @@ TEST_F(BallsGame, AScriptedPlayerBringsBallsToTheArrowsAndScores) {
     ++seconds;
     last = line;
   }
-  EXPECT_EQ(seconds, 5) << "a line per second of game time (330 frames of 3 ms ticks)";
+  EXPECT_EQ(seconds, 5) << "a line per second of game time (330 frames at 60 a second)";
   int second = 0, score = 0, gone = 0;
   ASSERT_EQ(std::sscanf(last.c_str(), "%d score %d gone %d", &second, &score, &gone), 3) << last;
   EXPECT_GT(score, 10);

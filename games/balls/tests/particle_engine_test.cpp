@@ -354,5 +354,38 @@ TEST_F(EffectFiles, NonsenseNeitherCrashesNorHangsNorGrowsWithoutBound) {
   graph.Front();  // the scenes rasterise
 }
 
+// A particle is drawn Size / 256 times its 32-pixel pattern, also far beyond 8 times, and one
+// much larger than the screen is clipped to it.
+TEST(ParticleEngine, AParticleIsDrawnAtItsSize) {
+  vcl::TForm form;
+  pd3d::TPowerGraph graph(&form);
+  graph.Width = 1024;
+  graph.Height = 768;
+  ASSERT_TRUE(graph.Initialize());
+  pd3d::TAGFImage image(&graph);
+  image.LoadFromPixels(std::vector<uint32_t>(128 * 32, 0xFFFFFFFF), 128, 32, pd3d::pfR5G6B5, 32, 32);
+  struct Case {
+    int32_t size;
+    int width;  // lit pixels across the middle row
+  };
+  const Case cases[] = {{256, 32}, {256 * 8, 256}, {256 * 20, 640}, {256 * 1000, 1024}};
+  for (const Case& c : cases) {
+    TParticleEngine engine(&graph, &image);
+    ParticleRecord p = Particle(5);
+    p.Size = p.SizeMax = c.size;
+    p.ColourStart = 0xFFFFFFFF;
+    engine.StartEmitter(engine.AddEffect(Emitter(1, 100), p), false, 512, 384);
+    engine.Update(kDt);
+    graph.BeginScene();
+    engine.Render();
+    graph.EndScene();
+    graph.Present();
+    const vcl::TBitmap& front = graph.Front();
+    int lit = 0;
+    for (int x = 0; x < front.Width(); ++x) lit += (front.Pixels()[size_t(384) * front.Width() + x] & 0xFF) > 128;
+    EXPECT_NEAR(lit, c.width, 2) << c.size;
+  }
+}
+
 }  // namespace
 }  // namespace balls

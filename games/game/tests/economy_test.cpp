@@ -2,6 +2,7 @@
 // panel's commands.
 #include "rules_fixture.h"
 #include "uEconomy.h"
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uWorld.h"
 
@@ -24,8 +25,10 @@ TEST_F(GameRules, GrowthIntervalAndFoodCostByBurrows) {
     int ticks;      // until the first person is born
     uint16_t cost;
   };
-  // More than four burrows grow as four do: never every tick, never for free.
-  const Case cases[] = {{0, 301, 7}, {1, 251, 6}, {2, 201, 5}, {3, 151, 4}, {4, 101, 3}, {5, 101, 3}, {12, 101, 3}};
+  // Each burrow shortens the wait by 50 ticks and takes a food off the cost: from six on a
+  // person is born every tick, from seven on for nothing, and a birth never adds food.
+  const Case cases[] = {{0, 301, 7}, {1, 251, 6}, {2, 201, 5}, {3, 151, 4}, {4, 101, 3}, {5, 51, 2},
+                        {6, 1, 1},   {7, 1, 0},   {8, 1, 0},   {12, 1, 0},  {255, 1, 0}};
   for (const Case& c : cases) {
     SetupWorld();
     TSide& p = Player();
@@ -41,6 +44,20 @@ TEST_F(GameRules, GrowthIntervalAndFoodCostByBurrows) {
     EXPECT_EQ(p.Food, 500 - c.cost) << int(c.burrows);
     EXPECT_EQ(p.GrowthTimer, 0) << int(c.burrows);
   }
+}
+
+TEST_F(GameRules, ManyBurrowsGrowEveryTickUpToTheLimit) {
+  TSide& p = Player();
+  p.Wood = 1000;
+  p.Burrows = 8;
+  p.PopCap = 100; // reached with the fourth burrow; more keep it
+  p.Food = 10;
+  tickPlayer(79);
+  EXPECT_EQ(p.Population, 99);
+  tickPlayer(50);
+  EXPECT_EQ(p.PopCap, 100);
+  EXPECT_EQ(p.Population, 100);
+  EXPECT_EQ(p.Food, 10);
 }
 
 TEST_F(GameRules, GrowthStopsAtTheLimitAndWithoutFood) {
@@ -68,9 +85,9 @@ TEST_F(GameRules, NineWorkersFillTheQueueAndTheNinthEndsInDefeat) {
   QueueItem(kWorkerItem);
   EXPECT_EQ(newLines(), Lines{"pl: Нет свободных ячеек для рабочего!"});
   EXPECT_EQ(Player().Wood, 3);
-  EXPECT_FALSE(quit());
+  EXPECT_FALSE(World.MatchOver);
   TickPlayer();
-  EXPECT_TRUE(quit());
+  EXPECT_EQ(World.Ending, uint8_t(MatchEnd::kPlayerOutOfWorkers));
   const Lines defeat = {kRule, "-П-О-Р-А-Ж-Е-Н-И-Е-!-", kRule};
   EXPECT_EQ(newLines(), defeat);
   TickPlayer(); // the test runs again, the result is written once

@@ -4,6 +4,7 @@
 
 #include <kit/image.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -32,10 +33,11 @@ class GameRun : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(dir_);
   }
   // Runs the game; returns its exit status.
-  int run(const std::string& options, const std::string& script = {}) {
+  // At --frame-ms 20 every frame runs one tick; "" leaves the default step (60 frames a second).
+  int run(const std::string& options, const std::string& script = {}, const std::string& frameMs = "20") {
     std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy '") + GAME_PROGRAM + "' --data '" +
-                          (dir_ / "data").string() + "' --frame-ms 20 --seed 5 --state '" + (dir_ / "state.txt").string() +
-                          "' " + options;
+                          (dir_ / "data").string() + "' --seed 5 --state '" + (dir_ / "state.txt").string() + "' " +
+                          (frameMs.empty() ? "" : "--frame-ms " + frameMs + " ") + options;
     if (!script.empty()) {
       std::ofstream(dir_ / "script.txt") << script;
       command += " --script '" + (dir_ / "script.txt").string() + "'";
@@ -74,7 +76,7 @@ long tickOf(const std::vector<std::string>& state, const std::string& what) {
   return -1;
 }
 
-TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndEndsTheProgram) {
+TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndShowsIt) {
   const fs::path shot = dir_ / "defeat.png";
   ASSERT_EQ(run("--frames 600 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 9)), 0)
       << std::ifstream(dir_ / "out.txt").rdbuf();
@@ -94,11 +96,40 @@ TEST_F(GameRun, SpendingTheLastWoodOnAFullQueueLosesTheMatchAndEndsTheProgram) {
   EXPECT_EQ(tickOf(state, "page 3"), 4);
   EXPECT_EQ(tickOf(state, "screen play"), 7);
   EXPECT_EQ(tickOf(state, "music Data/Music/QX_Theme_1.ogg"), 7);
-  // The ninth click is released on frame 27; the defeat comes in the same tick and the
-  // program ends there, long before its 600 frames.
+  // The ninth click is released on frame 27; the defeat comes in the same tick, the match
+  // stands still under the result for 10 s of game time, and the program ends, status 0.
   EXPECT_EQ(tickOf(state, "result defeat"), 27);
-  EXPECT_EQ(std::stol(state.back()), 27);
+  EXPECT_EQ(state.back(), "527 end closed after 10 s");
+  EXPECT_EQ(lines(dir_ / "out.txt"), (std::vector<std::string>{"Tarkelm: defeat: you have no workers and almost no wood"}));
   EXPECT_TRUE(fs::exists(shot));
+}
+
+TEST_F(GameRun, TheEndShowsTheResultOverTheLastPictureUntilAKey) {
+  const fs::path shot = dir_ / "end.png";
+  ASSERT_EQ(run("--frames 200 --screenshot '" + shot.string() + "'", kSkipIntro + workerClicks(10, 9)), 0);
+  kit::Image image = kit::loadImage(shot);
+  ASSERT_EQ(image.width, 1024);
+  // The map dimmed around a dark box with a red border; the panel as it was.
+  const uint32_t border = image.at(384, 285), inside = image.at(130, 470), grass = image.at(300, 700);
+  EXPECT_GT(kit::redOf(border), 180);
+  EXPECT_LT(kit::greenOf(border), 80);
+  EXPECT_LT(kit::redOf(inside) + kit::greenOf(inside) + kit::blueOf(inside), 90);
+  EXPECT_GT(kit::greenOf(grass), kit::redOf(grass));
+  EXPECT_LT(kit::greenOf(grass), 140);
+  // The title in red and the lines in white inside the box.
+  int red = 0, white = 0;
+  for (int y = 290; y < 480; ++y)
+    for (int x = 110; x < 660; ++x) {
+      const uint32_t p = image.at(x, y);
+      red += kit::redOf(p) > 170 && kit::greenOf(p) < 80;
+      white += kit::redOf(p) > 200 && kit::greenOf(p) > 200 && kit::blueOf(p) > 200;
+    }
+  EXPECT_GT(red, 2000);
+  EXPECT_GT(white, 200);
+  // A key a second after the result closes it.
+  ASSERT_EQ(run("--frames 600", kSkipIntro + workerClicks(10, 9) + "77 key SPACE\n"), 0);
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  EXPECT_EQ(state.back(), "77 end closed by key");
 }
 
 TEST_F(GameRun, IntroductionPageIsDrawnFadedIn) {
@@ -137,12 +168,52 @@ TEST_F(GameRun, TheMatchShowsMapBasesDepositsUnitsAndThePanel) {
   EXPECT_LT(kit::redOf(panel), 140);
   // The hint of the worker button, white, with its pointer at its top right corner.
   EXPECT_EQ(image.at(700, 450) & 0xFFFFFF, 0xFFFFFFu);
+  // Friend and foe: the computer's workers and banner near its cave at the top left are blue,
+  // the player's near the bottom right are not.
+  const auto blue = [&](int x0, int y0, int x1, int y1) {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        const uint32_t p = image.at(x, y);
+        n += kit::blueOf(p) > kit::redOf(p) + 60 && kit::blueOf(p) > kit::greenOf(p) + 30;
+      }
+    return n;
+  };
+  EXPECT_GT(blue(0, 0, 400, 400), 150);
+  EXPECT_EQ(blue(450, 450, 768, 768), 0);
   const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
   EXPECT_TRUE(contains(log, "pl: Рабочий готов"));
   EXPECT_TRUE(contains(log, "ai: Рабочий готов"));
   const std::vector<std::string> state = lines(dir_ / "state.txt");
   EXPECT_EQ(tickOf(state, "result defeat"), -1);
   EXPECT_EQ(std::stol(state.back()) > 100, true);
+}
+
+// At the player's pace (the default step: some frames run no tick): one-frame clicks in every
+// phase of the 20 ms tick each queue a worker; a press slid off the button and released in the
+// same frame queues nothing.
+TEST_F(GameRun, ClicksAtTheDefaultFrameStepCountAndASlideOffCancels) {
+  const auto queuedWorkers = [this] {
+    const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+    return std::count_if(log.begin(), log.end(), [](const std::string& l) {
+      return l.rfind("pl: Рабочий помещён в очередь в ячейку ", 0) == 0;
+    });
+  };
+  const std::string skip = "1 key SPACE\n5 key SPACE\n9 key SPACE\n";
+  std::ostringstream clicks;
+  for (int f = 30; f < 96; f += 11) clicks << f << " click left 800 400\n";
+  ASSERT_EQ(run("--frames 120", skip + clicks.str(), ""), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+  EXPECT_EQ(queuedWorkers(), 6);
+  const std::vector<std::string> state = lines(dir_ / "state.txt");
+  const auto player = std::find_if(state.rbegin(), state.rend(),
+                                   [](const std::string& l) { return l.find(" player ") != std::string::npos; });
+  ASSERT_NE(player, state.rend());
+  EXPECT_NE(player->find("player food 100 wood 12 "), std::string::npos) << *player;
+
+  fs::remove(dir_ / "data" / "log.txt");
+  const std::string slide = "30 mousedown left 800 400\n36 mousemove 700 300\n36 mouseup left 700 300\n";
+  ASSERT_EQ(run("--frames 60", skip + slide, ""), 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+  EXPECT_EQ(queuedWorkers(), 0);
 }
 
 TEST_F(GameRun, HelpAndBadOptions) {

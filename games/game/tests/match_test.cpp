@@ -3,6 +3,7 @@
 #include "rules_fixture.h"
 #include "uAI.h"
 #include "uEconomy.h"
+#include "uEnd.h"
 #include "uPanel.h"
 #include "uWorld.h"
 
@@ -46,7 +47,7 @@ TEST_F(GameRules, APlayerWhoTrainsAnArmyTakesTheComputersBase) {
   EXPECT_EQ(last, (std::vector<std::string>{kRule, "-П-О-Б-Е-Д-А-!-!-!-!-", kRule})) << "tick " << end;
   EXPECT_LE(World.Bases[kComputer].HP, 0);
   EXPECT_GT(World.Bases[kPlayer].HP, 0);
-  EXPECT_TRUE(quit());
+  EXPECT_EQ(World.Ending, uint8_t(MatchEnd::kComputerBaseFell));
   // Both sides fought: the computer's soldiers were called out to defend.
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ai: Солдат послан атаковать солдат!"), lines.end());
 }

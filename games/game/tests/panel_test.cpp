@@ -44,6 +44,8 @@ TEST_F(GameRules, AButtonFiresForAPressAndReleaseOverIt) {
       {"click", {over, overDown, over}, {}, 1},
       {"held, then released", {overDown, overDown, overDown, over}, {}, 1},
       {"moved off before release", {overDown, offDown, off}, {}, 0},
+      {"moved off and released in the same tick", {overDown, off}, {}, 0},
+      {"held, then moved off and released in one tick", {over, overDown, overDown, off}, {}, 0},
       {"moved off and back while held", {overDown, offDown, overDown, over}, {}, 0},
       {"pressed outside, released over it", {offDown, overDown, over}, {}, 0},
       {"pressed on the border", {edge, over}, {}, 0},

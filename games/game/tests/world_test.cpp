@@ -1,6 +1,7 @@
 // The map: sending idle workers out, a gathering trip, exhausted deposits, combat and the
 // bases falling.
 #include "rules_fixture.h"
+#include "uEnd.h"
 #include "uAI.h"
 #include "uEconomy.h"
 #include "uWorld.h"
@@ -230,12 +231,12 @@ TEST_F(GameRules, TheComputersBaseFallsAfterEnoughBlowsAndTheMatchIsWon) {
   TBase& base = World.Bases[kComputer];
   TSoldier& s = placeSoldier(kPlayer, 1, base.EntryX, base.EntryY, kAttackBase, 9);
   int blows = 0;
-  for (int t = 0; t < 200000 && !quit(); ++t) {
+  for (int t = 0; t < 200000 && !World.MatchOver; ++t) {
     const int32_t hp = base.HP;
     UpdateSoldier(kPlayer, 1);
     if (base.HP != hp) ++blows;
   }
-  EXPECT_TRUE(quit());
+  EXPECT_EQ(World.Ending, uint8_t(MatchEnd::kComputerBaseFell));
   EXPECT_LE(base.HP, 0);
   EXPECT_GE(blows, 167);
   const Lines lines = newLines();

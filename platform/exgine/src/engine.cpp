@@ -17,6 +17,15 @@ std::unique_ptr<Engine> theEngine;
 // a debugger), so the game never races through seconds of updates.
 constexpr double kMaxCatchUpMs = 250.0;
 
+int mouseCode(kit::MouseButton button) {
+  switch (button) {
+    case kit::MouseButton::Left: return M_BTN_L;
+    case kit::MouseButton::Right: return M_BTN_R;
+    case kit::MouseButton::Middle: return M_BTN_M;
+    default: return 0;
+  }
+}
+
 } // namespace
 
 Engine::Engine(std::string logName, int /*flags*/, std::vector<std::string> args)
@@ -81,6 +90,7 @@ bool Engine::openApp(const std::string& title, int width, int height, bool fulls
   *state_ = kit::StateLog(app_->options().state);
   app_->input().onEvent = [this](const kit::InputEvent& e) {
     if (e.type == kit::InputEvent::Type::KeyDown && !e.repeat) input_->keyPressed(e.vk);
+    if (e.type == kit::InputEvent::Type::MouseDown) input_->mousePressed(mouseCode(e.button));
   };
   if (quit_) app_->quit();
   return true;

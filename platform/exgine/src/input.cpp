@@ -10,6 +10,7 @@ namespace exgine {
 bool Input::Down(int code) const {
   kit::App* app = engine_.app();
   if (!app) return false;
+  if (code > 0 && code < kCodes && pressedSinceUpdate_[code]) return true;
   const kit::Input& in = app->input();
   switch (code) {
     case M_BTN_L: return in.mouseDown(kit::MouseButton::Left);
@@ -17,6 +18,11 @@ bool Input::Down(int code) const {
     case M_BTN_M: return in.mouseDown(kit::MouseButton::Middle);
     default: return in.keyDown(code);
   }
+}
+
+void Input::updateDone() {
+  lastKey_ = 0;
+  pressedSinceUpdate_.fill(false);
 }
 
 void Input::MCapture(bool capture) {

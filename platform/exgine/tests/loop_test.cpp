@@ -112,6 +112,32 @@ TEST(ExgineLoop, MouseButtonIsDownWhileHeld) {
   std::filesystem::remove(script);
 }
 
+// At the default frame step (60 frames, 50 updates a second) some frames run no update: a
+// click of one frame, or a press and release in the same frame, must still be seen.
+TEST(ExgineLoop, EveryShortClickIsSeenDownByAnUpdate) {
+  const auto script = std::filesystem::temp_directory_path() / ("exgine_clicks_" + std::to_string(::getpid()));
+  std::ofstream out(script);
+  int clicks = 0;
+  for (int f = 10; f < 70; f += 11, ++clicks) out << f << " click left 30 40\n"; // every phase of the step
+  for (int f = 75; f < 135; f += 11, ++clicks) out << f << " mousedown left 30 40\n" << f << " mouseup left 30 40\n";
+  out.close();
+  LoopRun run;
+  exgine::Engine* eX = makeEngine(harnessArgs({"--frames", "150", "--script", script.string()}));
+  wire(eX, run);
+  int pressesSeen = 0;
+  bool wasDown = false;
+  eX->SetProc(exgine::PROC_UPDATE, [&, eX] {
+    const bool down = eX->input()->Down(exgine::M_BTN_L);
+    pressesSeen += down && !wasDown;
+    wasDown = down;
+  });
+  EXPECT_EQ(eX->MainLoop(50), 0);
+  EXPECT_EQ(pressesSeen, clicks);
+  EXPECT_FALSE(wasDown) << "every release is seen too";
+  exgine::exFree();
+  std::filesystem::remove(script);
+}
+
 TEST(ExgineLoop, HelpAndUnknownOptionsEndBeforeInit) {
   LoopRun run;
   exgine::Engine* eX = makeEngine(harnessArgs({"--bogus"}));

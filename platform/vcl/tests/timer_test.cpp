@@ -6,22 +6,54 @@
 namespace vcl {
 namespace {
 
-TEST(Timer, FiresOnceForEveryWholeIntervalThatPassed) {
-  TTimer timer(nullptr);
-  timer.Interval = 3;
+// Ticks in `seconds` of 60 Hz passes of the loop from a start at 1000 ms.
+int TicksIn(TTimer& timer, double seconds) {
   int ticks = 0;
   timer.OnTimer = [&](TObject* sender) {
     EXPECT_EQ(sender, &timer);
     ++ticks;
   };
   timer.Poll(1000);  // starts counting
+  for (int frame = 1; frame <= seconds * 60; ++frame) timer.Poll(1000 + static_cast<uint64_t>(frame * 1000.0 / 60));
+  return ticks;
+}
+
+TEST(Timer, FiresOnlyOnTheSystemTick) {
+  struct Case {
+    unsigned interval;
+    int ticksIn10s;
+  };
+  const Case cases[] = {
+      {1, 640}, {3, 640}, {15, 640},  // below the tick: every tick, 64 a second
+      {16, 320}, {20, 320},           // two ticks
+      {100, 91},                      // seven ticks, 109.375 ms
+      {1000, 10},                     // 64 ticks exactly
+  };
+  for (const Case& c : cases) {
+    TTimer timer(nullptr);
+    timer.Interval = c.interval;
+    EXPECT_EQ(TicksIn(timer, 10), c.ticksIn10s) << c.interval << " ms";
+    EXPECT_NEAR(10000 / timer.PeriodMs(), c.ticksIn10s, 1) << c.interval << " ms";
+  }
+  TTimer timer(nullptr);
+  timer.Interval = 3;
+  EXPECT_EQ(TicksIn(timer, 1), 64) << "a second of 3 ms ticks";
+}
+
+TEST(Timer, ALatePassFiresOnceForEveryTickItWasDueOn) {
+  TTimer timer(nullptr);
+  timer.Interval = 3;
+  int ticks = 0;
+  timer.OnTimer = [&](TObject*) { ++ticks; };
+  timer.Poll(1000);
+  timer.Poll(1015);  // the first tick after 1003 is at 1015.625
   EXPECT_EQ(ticks, 0);
-  timer.Poll(1016);  // a 60 Hz frame: five whole intervals
-  EXPECT_EQ(ticks, 5);
-  timer.Poll(1033);  // the remainder carries over: 1018, 1021, ..., 1033
-  EXPECT_EQ(ticks, 11);
-  timer.Poll(1033);
-  EXPECT_EQ(ticks, 11);
+  timer.Poll(1016);
+  EXPECT_EQ(ticks, 1);
+  timer.Poll(1100);  // ticks at 1031.25, 1046.875, ..., 1093.75
+  EXPECT_EQ(ticks, 6);
+  timer.Poll(1100);
+  EXPECT_EQ(ticks, 6);
 }
 
 TEST(Timer, StopsWhileDisabledAndStartsAfreshWithoutABurst) {
@@ -30,7 +62,7 @@ TEST(Timer, StopsWhileDisabledAndStartsAfreshWithoutABurst) {
   int ticks = 0;
   timer.OnTimer = [&](TObject*) { ++ticks; };
   timer.Poll(0);
-  timer.Poll(25);
+  timer.Poll(32);  // ticks at 15.625 and 31.25
   EXPECT_EQ(ticks, 2);
   timer.Enabled = false;
   timer.Poll(500);
@@ -38,7 +70,9 @@ TEST(Timer, StopsWhileDisabledAndStartsAfreshWithoutABurst) {
   timer.Enabled = true;
   timer.Poll(1000);
   EXPECT_EQ(ticks, 2) << "counting starts again when it is enabled";
-  timer.Poll(1010);
+  timer.Poll(1015);
+  EXPECT_EQ(ticks, 2);
+  timer.Poll(1016);
   EXPECT_EQ(ticks, 3);
   timer.Interval = 0;
   timer.Poll(2000);
@@ -61,12 +95,12 @@ TEST(Timer, OnTimerMayStopTheTimerAndChangeItsInterval) {
     timer.Interval = 50;
   };
   timer.Poll(200);
-  timer.Poll(205);
+  timer.Poll(219);  // the tick at 218.75
   EXPECT_EQ(ticks, 3);
-  timer.Poll(300);  // the new interval starts from this pass
-  timer.Poll(340);
+  timer.Poll(300);  // the new interval starts from this pass: due at 350, fired on the tick at 359.375
+  timer.Poll(359);
   EXPECT_EQ(ticks, 3);
-  timer.Poll(350);
+  timer.Poll(360);
   EXPECT_EQ(ticks, 4);
 }
 
@@ -77,7 +111,7 @@ TEST(Timer, ALongStallIsDroppedNotFiredAllAtOnce) {
   timer.OnTimer = [&](TObject*) { ++ticks; };
   timer.Poll(0);
   timer.Poll(60000);
-  EXPECT_LT(ticks, 400);
+  EXPECT_LT(ticks, 70);
 }
 
 }  // namespace
