@@ -62,8 +62,13 @@ TEST(Exports, InstalledLibraryBuildsAPlainCHost) {
   fs::remove_all(dir);
   fs::create_directories(dir);
   int status = 0;
-  std::string out = run("'" VSK_CMAKE_COMMAND "' --install '" VSK_BUILD_DIR "' --component vsk --prefix '" + dir.string() + "'", &status);
-  ASSERT_EQ(status, 0) << out;
+  std::string out;
+  for (const char* component : {"vsk", "vsk-dev"}) { // the run-time library and what a host builds with
+    out = run("'" VSK_CMAKE_COMMAND "' --install '" VSK_BUILD_DIR "' --component " + std::string(component) +
+                  " --prefix '" + dir.string() + "'",
+              &status);
+    ASSERT_EQ(status, 0) << out;
+  }
   for (const char* header : {"vsk.h", "vsk_core.h", "Vessik.hpp"})
     EXPECT_TRUE(fs::exists(dir / "include/vsk" / header)) << header;
 

@@ -8,6 +8,8 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
+#include <string>
 
 namespace omega {
 
@@ -50,6 +52,9 @@ void bindOrExit(const std::filesystem::path& path, int argc, const char* const* 
   std::filesystem::path where = path;
   try {
     const kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
+    // --help and --version need no engine.
+    const std::string program = std::filesystem::path(argc > 0 && argv[0] ? argv[0] : "").filename().string();
+    if (std::optional<int> status = kit::checkProgramArgs(options, program)) std::exit(*status);
     if (options.virtualTime()) kit::setMessageBoxesEnabled(false);
     if (!options.dataDir.empty() && where.is_relative()) where = options.dataDir / where;
   } catch (const kit::HarnessError&) {

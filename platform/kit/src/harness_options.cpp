@@ -1,11 +1,15 @@
 #include <kit/harness_options.h>
 
+#include <kit/data_locator.h>
+#include <kit/program.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace kit {
 namespace {
@@ -94,7 +98,12 @@ std::string harnessUsage(std::string_view program, std::string_view extra) {
     usage += extra;
     if (usage.back() != '\n') usage += '\n';
   }
-  usage += "  --help               print this and exit\n";
+  usage += "  --version            print the version and exit\n"
+           "  --help               print this and exit\n";
+  if (const ProgramInfo* info = currentProgram(); info && !info->dataMarker.empty()) {
+    std::error_code ec;
+    usage += "data folder: " + dataFolderText(*info, std::filesystem::current_path(ec)) + "\n";
+  }
   return usage;
 }
 
@@ -103,6 +112,10 @@ std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_v
     const std::string& arg = options.args[i];
     if (arg == "--help" || arg == "-h") {
       std::fputs(harnessUsage(program, extra).c_str(), stdout);
+      return 0;
+    }
+    if (arg == "--version") {
+      std::printf("%s\n", versionText(std::string(program)).c_str());
       return 0;
     }
   }
