@@ -57,7 +57,7 @@ TEST_F(DataLocatorTest, TheGivenFolderThenTheWorkingFolderThenTheInstalledOne) {
       {false, false, false, false, ""},    {true, false, false, false, ""},
   };
   for (const Case& c : cases) {
-    for (const char* d : {"given", "work"}) fs::remove_all(dir_ / d / "LEVELS");
+    for (const char* d : {"given/LEVELS", "work/levels"}) fs::remove_all(dir_ / d);
     fs::remove_all(installed_);
     if (c.given) holdData(dir_ / "given");
     if (c.working) holdData(dir_ / "work", "levels/1.LVL"); // Windows spellings are found too
