@@ -34,12 +34,18 @@ function(vsk_install_program target command)
     BUILD_WITH_INSTALL_RPATH ON
     INSTALL_RPATH "$ORIGIN/${VSK_PRIVATE_LIB_FROM_BINDIR}")
   install(PROGRAMS $<TARGET_FILE:${target}> DESTINATION ${CMAKE_INSTALL_BINDIR} RENAME ${command} COMPONENT games)
+  # A file installed under a new name is not a target's: strip it as `install --strip` would.
+  install(CODE "if(CMAKE_INSTALL_DO_STRIP)
+    execute_process(COMMAND \"${CMAKE_STRIP}\" \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/${command}\")
+  endif()" COMPONENT games)
   set_property(GLOBAL APPEND PROPERTY VSK_INSTALLED_PROGRAMS ${target}:${command})
   if(P_DATA)
     install(DIRECTORY ${VSK_DATA_ROOT}/${P_DATA}/ DESTINATION ${VSK_DATA_INSTALL_DIR}/${command} COMPONENT games
       FILE_PERMISSIONS OWNER_READ OWNER_WRITE GROUP_READ WORLD_READ
       DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE
-      PATTERN "*.so" EXCLUDE)
+      PATTERN "*.so" EXCLUDE
+      # What a run in the build tree wrote there for its user.
+      PATTERN "log.txt" EXCLUDE PATTERN "window.ini" EXCLUDE PATTERN "Players" EXCLUDE)
   endif()
 endfunction()
 
