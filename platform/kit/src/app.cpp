@@ -5,6 +5,7 @@
 #include <kit/video.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -42,6 +43,7 @@ App::App(int argc, const char* const* argv, AppOptions options) : options_(std::
     return;
   }
   harness_->setWindow(window_.sdl());
+  setWindowIcon();
   if (options_.audio) audio_.open();
   ok_ = true;
 }
@@ -56,6 +58,14 @@ void App::placeWindow(const std::string& argv0) {
   std::error_code ec;
   std::filesystem::path base = o.dataDir.empty() ? std::filesystem::current_path(ec) : o.dataDir;
   window_.setPlacementFile(userDir(name, base, UserFiles::config) / "window.ini");
+}
+
+void App::setWindowIcon() {
+  // The program's icon, drawn at build time into its data folder (the working folder now).
+  if (SDL_Surface* icon = IMG_Load(findFile("window-icon.png").c_str())) {
+    SDL_SetWindowIcon(window_.sdl(), icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 App::~App() {
