@@ -386,7 +386,7 @@ int main(int argc, char** argv) {
   // The data folder is found before anything reads it: from --data, the working folder or the
   // install, and handed on as --data.
   kit::ProgramArgs args(argc, argv);
-  if (std::optional<int> status = kit::startProgram({"demo", "vsk-demo", "Vessik demo", "sprites.png"}, args)) return *status;
+  if (std::optional<int> status = kit::startProgram({"demo", "vsk-demo", "Vessik demo", "sprites.png", {"--host", "--join"}}, args)) return *status;
   argc = args.argc();
   argv = args.argv();
   std::optional<kit::Harness> harness;

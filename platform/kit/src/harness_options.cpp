@@ -83,7 +83,7 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
 }
 
 std::string harnessUsage(std::string_view program, std::string_view extra) {
-  std::string usage = "usage: " + std::string(program) + " [options]\n"
+  std::string usage = "usage: " + shownName(std::string(program)) + " [options]\n"
                       "  --frames N           stop after N frames (virtual time)\n"
                       "  --seed N             fix the random generator\n"
                       "  --screenshot F.png   save the last frame\n"
@@ -115,12 +115,12 @@ std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_v
       return 0;
     }
     if (arg == "--version") {
-      std::printf("%s\n", versionText(std::string(program)).c_str());
+      std::printf("%s\n", versionText(shownName(std::string(program))).c_str());
       return 0;
     }
   }
   if (options.args.size() > 1) {
-    std::fprintf(stderr, "%.*s: unknown option '%s'\n%s", static_cast<int>(program.size()), program.data(),
+    std::fprintf(stderr, "%s: unknown option '%s'\n%s", shownName(std::string(program)).c_str(),
                  options.args[1].c_str(), harnessUsage(program, extra).c_str());
     return 2;
   }

@@ -3,6 +3,7 @@
 #include <kit/data_locator.h>
 #include <kit/harness_options.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <system_error>
 
@@ -20,10 +21,20 @@ std::optional<ProgramInfo>& program() {
   return current;
 }
 
-bool asksForHelpOrVersion(const HarnessOptions& options) {
+std::string& startedAs() {
+  static std::string name;
+  return name;
+}
+
+// Whether the words left after the harness options are anything but the program's own
+// options with their values: help, the version, or a word the program will refuse.
+bool leavesWordsToTheProgram(const HarnessOptions& options, const ProgramInfo& info) {
   for (size_t i = 1; i < options.args.size(); ++i) {
     const std::string& arg = options.args[i];
-    if (arg == "--help" || arg == "-h" || arg == "--version") return true;
+    const std::string name = arg.substr(0, arg.find('='));
+    const bool own = std::find(info.ownOptions.begin(), info.ownOptions.end(), name) != info.ownOptions.end();
+    if (!own) return true;
+    if (name == arg) ++i; // its value follows
   }
   return false;
 }
@@ -33,6 +44,11 @@ bool asksForHelpOrVersion(const HarnessOptions& options) {
 const ProgramInfo* currentProgram() { return program() ? &*program() : nullptr; }
 
 void setCurrentProgram(const ProgramInfo& info) { program() = info; }
+
+std::string shownName(const std::string& name) {
+  const ProgramInfo* info = currentProgram();
+  return info && name == info->name && !startedAs().empty() ? startedAs() : name;
+}
 
 std::string versionText(const std::string& name) { return name + " (Vessik) " VSK_VERSION; }
 
@@ -54,13 +70,14 @@ void ProgramArgs::point() {
 
 std::optional<int> startProgram(const ProgramInfo& info, ProgramArgs& args) {
   setCurrentProgram(info);
+  startedAs() = args.list().empty() ? std::string() : fs::path(args.list()[0]).filename().string();
   HarnessOptions options;
   try {
     options = parseHarnessOptions(args.list());
   } catch (const HarnessError&) {
     return std::nullopt; // the program reports bad options with its usage
   }
-  if (asksForHelpOrVersion(options)) return std::nullopt;
+  if (leavesWordsToTheProgram(options, info)) return std::nullopt;
   std::error_code ec;
   const fs::path workingDir = fs::current_path(ec);
   const DataLocation where = locateData(info, options.dataDir, workingDir);

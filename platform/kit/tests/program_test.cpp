@@ -94,11 +94,19 @@ TEST_F(DataLocatorTest, StartAddsTheFolderFoundOrSaysWhatIsMissing) {
 
   // Help and the version need no data; bad options are the program's to report.
   fs::remove_all(installed_);
-  for (const char* word : {"--help", "--version", "--frames=x"}) {
+  for (const char* word : {"--help", "--version", "--frames=x", "--bogus"}) {
     const char* asks[] = {"kit-test", word};
     kit::ProgramArgs args(2, asks);
     EXPECT_EQ(kit::startProgram(info_, args), std::nullopt) << word;
     EXPECT_EQ(args.argc(), 2) << word;
+  }
+  // The program's own options are no reason to skip the search.
+  kit::ProgramInfo hosting = info_;
+  hosting.ownOptions = {"--host"};
+  for (const std::vector<const char*>& own : {std::vector<const char*>{"kit-test", "--host", "5000"},
+                                             std::vector<const char*>{"kit-test", "--host=5000"}}) {
+    kit::ProgramArgs args(static_cast<int>(own.size()), own.data());
+    EXPECT_EQ(kit::startProgram(hosting, args), std::optional<int>(1)) << own.size();
   }
   EXPECT_NE(kit::harnessUsage("kit-test").find("data folder: none found"), std::string::npos);
   fs::current_path(old);
@@ -125,6 +133,14 @@ TEST_F(DataLocatorTest, UserFilesNeverGoIntoInstalledDataButToXdgFolders) {
     if (old) setenv(c.variable, saved.c_str(), 1);
     else unsetenv(c.variable);
   }
+}
+
+TEST_F(DataLocatorTest, UsageAndVersionNameTheCommandItWasStartedAs) {
+  const char* argv[] = {"/usr/bin/kit-installed", "--help"};
+  kit::ProgramArgs args(2, argv);
+  ASSERT_EQ(kit::startProgram(info_, args), std::nullopt);
+  EXPECT_EQ(kit::harnessUsage("kit-test").rfind("usage: kit-installed [options]", 0), 0u);
+  EXPECT_EQ(kit::shownName("other"), "other");
 }
 
 TEST(Version, EveryProgramAnswersVersion) {

@@ -16,11 +16,17 @@ struct ProgramInfo {
   // A file or folder every copy of the program's data holds, relative to the data folder
   // (any case, as kit::findFile reads it); empty for a program that needs no data.
   std::filesystem::path dataMarker;
+  // The program's own options besides the harness's, each with one value ("--host").
+  std::vector<std::string> ownOptions = {};
 };
 
 // The program now running; nullptr until a program has told (tests, small tools).
 const ProgramInfo* currentProgram();
 void setCurrentProgram(const ProgramInfo& info);
+
+// The name a person typed for `program`: the command the current program was started as
+// when `program` is its build name ("tanks" installed as "ironveld"), else `program`.
+std::string shownName(const std::string& program);
 
 // "ironveld (Vessik) 1.0.0".
 std::string versionText(const std::string& program);
@@ -44,7 +50,8 @@ class ProgramArgs {
 // --data was given, the one found is added to args as "--data DIR", so that every part of
 // the program reads the same folder. When there is none, or the given one lacks the data,
 // it says which file is missing and how to get the data, and gives 1 (the exit status).
-// --help, -h, --version and bad options are left to checkProgramArgs.
+// --help, -h, --version, bad options and words the program does not know are left to it
+// (checkProgramArgs answers them), whatever the data.
 std::optional<int> startProgram(const ProgramInfo& info, ProgramArgs& args);
 
 } // namespace kit
