@@ -102,6 +102,8 @@ std::string harnessUsage(std::string_view program, std::string_view extra) {
            "  --help               print this and exit\n";
   if (const ProgramInfo* info = currentProgram(); info && !info->dataMarker.empty()) {
     std::error_code ec;
+    usage += "The data is read from --data DIR, else from the working folder when it holds " +
+             info->dataMarker.string() + ", else from share/vessik/" + info->product + " of the installation.\n";
     usage += "data folder: " + dataFolderText(*info, std::filesystem::current_path(ec)) + "\n";
   }
   return usage;
