@@ -46,6 +46,17 @@ while pos < len(data):
 sys.exit(0 if len(set(zlib.decompress(idat))) > 16 else 1)
 PY
   "$root/bin/$command" --version | grep -q "(Vessik)" || fail "$command --version"
+  # Words instead of silence: no display, and a folder without the game's data.
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy HOME="$scratch/home" \
+    timeout 60 "$root/bin/$command" --frames 5 >"$scratch/out.txt" 2>&1 || status=$?
+  [ $status -eq 1 ] && grep -q "WAYLAND_DISPLAY" "$scratch/out.txt" && [ "$(wc -l <"$scratch/out.txt")" -eq 1 ] ||
+    { cat "$scratch/out.txt"; fail "$command without a display: status $status"; }
+  status=0
+  SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy timeout 60 "$root/bin/$command" --frames 5 --data "$scratch/elsewhere" \
+    >"$scratch/out.txt" 2>&1 || status=$?
+  [ $status -eq 1 ] && grep -q -- "--data DIR" "$scratch/out.txt" ||
+    { cat "$scratch/out.txt"; fail "$command without its data: status $status"; }
 done
 after=$(cd "$root/share/vessik" && find . -printf '%p %s %T@\n' | sort)
 [ "$before" = "$after" ] || fail "a program wrote into its installed data"

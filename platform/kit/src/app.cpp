@@ -62,7 +62,10 @@ void App::placeWindow(const std::string& argv0) {
 
 void App::setWindowIcon() {
   // The program's icon, drawn at build time into its data folder (the working folder now).
-  if (SDL_Surface* icon = IMG_Load(findFile("window-icon.png").c_str())) {
+  const std::filesystem::path file = findFile("window-icon.png");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return; // a program without one (tests, small tools)
+  if (SDL_Surface* icon = IMG_Load(file.c_str())) {
     SDL_SetWindowIcon(window_.sdl(), icon);
     SDL_FreeSurface(icon);
   }

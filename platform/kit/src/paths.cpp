@@ -98,7 +98,7 @@ fs::path userDir(UserFiles kind, std::string_view program) {
       {"XDG_DATA_HOME", ".local/share"}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_STATE_HOME", ".local/state"}};
   const Base& b = kBases[static_cast<int>(kind)];
   fs::path base;
-  // The specification of these folders ignores a relative value.
+  // XDG folders are absolute paths; a relative value is ignored, as the XDG rules say.
   if (const char* xdg = std::getenv(b.variable); xdg && *xdg == '/') base = xdg;
   else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / b.underHome;
   else base = fs::temp_directory_path();
