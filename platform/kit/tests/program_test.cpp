@@ -30,10 +30,8 @@ class DataLocatorTest : public TempDirTest {
     fs::create_directories(dir_ / "work");
   }
   void TearDown() override {
+    // Only this run's folder: the ones above it may be in use by a run beside this one.
     fs::remove_all(installed_);
-    std::error_code ec;
-    fs::remove(installed_.parent_path(), ec); // only when no other run keeps data there
-    fs::remove(installed_.parent_path().parent_path(), ec);
     TempDirTest::TearDown();
   }
   static void holdData(const fs::path& dir, const char* spelling = "LEVELS/1.lvl") {
