@@ -23,7 +23,10 @@ NAME=$1; shift
 [ -n "${TARGET[$NAME]:-}" ] || { echo "unknown program '$NAME'"; usage; exit 2; }
 scripts/deps.sh
 BUILD=$ROOT/build/release
-cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# The tests and benchmarks join the tree only where ./test.sh has installed their libraries.
+installed() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q "install ok installed" && echo ON || echo OFF; }
+cmake -S . -B "$BUILD" -G Ninja -Wno-dev -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DVSK_BUILD_TESTS="$(installed libgtest-dev)" -DVSK_BUILD_BENCH="$(installed libbenchmark-dev)" >/dev/null
 # The target list is read whole before it is searched: under pipefail a reader that stops
 # early (grep -q) would kill the build tool with SIGPIPE and fail the check.
 TARGETS=$(cmake --build "$BUILD" --target help)

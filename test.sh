@@ -3,7 +3,7 @@
 # under xvfb-run), an ASan+UBSan tree, and a ThreadSanitizer tree for the threaded tests.
 set -euo pipefail
 cd "$(dirname "$0")"
-scripts/deps.sh
+scripts/deps.sh --test
 JOBS=${JOBS:-$(nproc)}
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp:print_suppressions=0"
@@ -44,7 +44,7 @@ run_ctest() { # dir, ctest args... ; keeps going after a failure, remembers it
 }
 
 echo "== release build"
-configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo
+configure build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVSK_BUILD_TESTS=ON -DVSK_BUILD_BENCH=ON
 cmake --build build/release -j "$JOBS"
 echo "== release tests"
 run_ctest build/release -LE display

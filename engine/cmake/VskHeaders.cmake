@@ -14,7 +14,7 @@ configure_file(${CMAKE_CURRENT_SOURCE_DIR}/vsk_version.h.in ${VSK_GENERATED_INCL
 foreach(target vsk_objects vsk)
   target_include_directories(${target} PUBLIC $<BUILD_INTERFACE:${VSK_GENERATED_INCLUDE_DIR}>)
 endforeach()
-install(FILES ${VSK_GENERATED_INCLUDE_DIR}/vsk/vsk_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vsk COMPONENT vsk)
+install(FILES ${VSK_GENERATED_INCLUDE_DIR}/vsk/vsk_version.h DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/vsk COMPONENT vsk-dev)
 
 # vsk_header_check_<header>_<mode>: the header alone in a translation unit, compiled with
 # warnings as errors. The C modes skip C++ headers. The layout check adds tRGBA's size, offsets

@@ -17,4 +17,4 @@ file(GENERATE OUTPUT ${package_out}/vskConfig.cmake INPUT ${package_out}/vskConf
 write_basic_package_version_file(${package_out}/vskConfigVersion.cmake
   VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
 install(FILES ${package_out}/vskConfig.cmake ${package_out}/vskConfigVersion.cmake
-  DESTINATION ${VSK_PACKAGE_DIR} COMPONENT vsk)
+  DESTINATION ${VSK_PACKAGE_DIR} COMPONENT vsk-dev)

@@ -23,6 +23,7 @@
 #include <SDL.h>
 #include <kit/harness.h>
 #include <kit/state_log.h>
+#include <kit/program.h>
 
 #include <cmath>
 #include <cstdio>
@@ -385,6 +386,12 @@ uint32_t harnessTicks() { return uint32_t(gHarness->nowMs()); }
 
 int main(int argc, char** argv) {
   vskSetCodePage(65001); // this file and everything typed are UTF-8
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"demo", "vsk-demo", "Vessik demo", "sprites.png", {"--host", "--join"}}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
   std::optional<kit::Harness> harness;
   NetOptions netOptions;
   try {

@@ -7,6 +7,10 @@
 #include <kit/codepage.h>
 #include <kit/harness.h>
 #include <kit/state_log.h>
+#include <kit/program.h>
+
+#include <filesystem>
+#include <optional>
 
 #include <cmath>
 #include <optional>
@@ -167,8 +171,23 @@ void Draw() {
 } // namespace
 
 int main(int argc, char** argv) {
-  omega::bindOrExit(omega::kArcadeEngine, argc, argv); // checks the options first
-  stateLog = kit::StateLog(kit::parseHarnessOptions(argc, argv).state);
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"arcade", "zorbit", "Zorbit", "map/maps.ini"}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
+  // The log's path means the folder the program started in, not the data folder the
+  // engine changes to.
+  std::filesystem::path statePath;
+  try {
+    statePath = kit::parseHarnessOptions(argc, argv).state;
+    if (!statePath.empty()) statePath = std::filesystem::absolute(statePath);
+  } catch (const kit::HarnessError&) {
+    // The engine reports bad options.
+  }
+  omega::bindOrExit(omega::kArcadeEngine, argc, argv);
+  stateLog = kit::StateLog(statePath);
   oe.Timer_Create(Tick, 33, 100);
   oe.OE_RegProcedure(1, Load);
   oe.OE_RegProcedure(0, Draw);

@@ -2,12 +2,21 @@
 // (--state FILE logs the score and the balls gone once a second of game time).
 #include <kit/app.h>
 #include <kit/harness.h>
+#include <kit/program.h>
+
+#include <optional>
 
 #include <cstdio>
 
 #include "Unit1.h"
 
 int main(int argc, char** argv) {
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"balls", "orvanel", "Orvanel", "ball.tga"}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
   kit::HarnessOptions options;
   try {
     options = kit::parseHarnessOptions(argc, argv);
@@ -18,9 +27,8 @@ int main(int argc, char** argv) {
   if (auto code = kit::checkProgramArgs(options, "balls")) return *code;
   try {
     vcl::Application->Initialize(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "balls: %s\n", e.what());
-    return 2;
+  } catch (const std::exception&) {
+    return 1; // the platform has said why it cannot start
   }
   vcl::Application->Title = "Orvanel";
   const kit::HarnessOptions& started = vcl::Application->Platform()->options();

@@ -2,6 +2,7 @@
 #include <kit/harness.h>
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/program.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -20,6 +21,12 @@ void Loading() { oe.Pr2D_Rect(448, 384, 128, 4, 0x333333, 1, 0); }
 }  // namespace
 
 int main(int argc, char** argv) {
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"defense", "algae-defense", "Algae Defense", "Data/Levels"}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
   // --help and bad options are answered before the engine is looked for.
   kit::HarnessOptions options;
   try {
@@ -45,6 +52,6 @@ int main(int argc, char** argv) {
   oe.OE_RegProcedure(OE_PROC_DRAW, &defense::Draw);
   oe.OE_ChangeScreenOptions(1024, 768, 32, 0, 1, 1);
   oe.OE_ShowCursor(0);
-  oe.OE_Init(16, 0);
-  return 0;
+  // The loop's status: a window that cannot open (no display, broken data) is a failure.
+  return oe.OE_Init(16, 0);
 }

@@ -1,10 +1,20 @@
 // Tarkelm: binds the engine and hands it the game's procedures.
+#include <kit/program.h>
+
+#include <optional>
+
 #include <exgine/exgine.h>
 
 #include "uGame.h"
 #include "uVar.h"
 
 int main(int argc, char** argv) {
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"game", "tarkelm", "Tarkelm", "Data/Textures"}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
   exgine::Engine* eX = exgine::exInit("log.txt", 0, argc, argv);
   game::BindEngine(eX);
   eX->wnd()->SetCaption("Tarkelm");

@@ -1,6 +1,7 @@
 // Ironveld: starts the application with the main form. It takes the harness options only;
 // --state FILE logs screen changes and round results for scripted runs.
 #include <kit/harness.h>
+#include <kit/program.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -10,15 +11,20 @@
 #include "main.h"
 
 int main(int argc, char** argv) {
+  // The data folder is found before anything reads it: from --data, the working folder or the
+  // install, and handed on as --data.
+  kit::ProgramArgs args(argc, argv);
+  if (std::optional<int> status = kit::startProgram({"tanks", "ironveld", "Ironveld", "data.dxg"}, args)) return *status;
+  argc = args.argc();
+  argv = args.argv();
   if (std::optional<int> exit = kit::checkProgramArgs(argc, argv, "tanks")) return *exit;
   kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
   // Made absolute before --data moves the working directory.
   std::filesystem::path stateFile = options.state.empty() ? options.state : std::filesystem::absolute(options.state);
   try {
     vcl::Application->Initialize(argc, argv);
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "tanks: %s\n", e.what());
-    return 2;
+  } catch (const std::exception&) {
+    return 1; // the platform has said why it cannot start
   }
   vcl::Application->Title = "Ironveld";
   // A recording seeds the generator itself and writes the seed down for the replay.

@@ -1,6 +1,8 @@
 #include "assets/image_file.h"
 
+#include <fcntl.h>
 #include <gif_lib.h>
+#include <unistd.h>
 #include <stb_image_write.h>
 
 #include <algorithm>
@@ -123,8 +125,13 @@ void writeGif(const std::filesystem::path& file, const std::vector<Image>& frame
       throw std::invalid_argument("GIF frames must have one size: " + name);
   const Palette palette = gifPalette(frames, options);
 
+  // giflib creates a named file readable by its owner only; data is for every user, so the
+  // file is opened here with the usual mode (the umask decides) and handed over.
+  const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) throw std::runtime_error("cannot write " + name);
   int error = 0;
-  GifCloser closer{EGifOpenFileName(name.c_str(), false, &error)};
+  GifCloser closer{EGifOpenFileHandle(fd, &error)};
+  if (!closer.gif) ::close(fd);
   if (!closer.gif) throw std::runtime_error("cannot write " + name + ": " + GifErrorString(error));
   GifFileType* gif = closer.gif;
   EGifSetGifVersion(gif, true);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <fstream>
@@ -74,6 +75,17 @@ TEST_P(ImageFileTest, DecodesBackWithSizeAndColours) {
     EXPECT_LE(maxChannelDifference(back.at(x, y), expected, f.keepsAlpha), f.tolerance)
         << f.file << " at " << x << "," << y;
   }
+}
+
+// Generated data is installed for every user: a file is as readable as the umask lets it be.
+TEST_P(ImageFileTest, FileModeFollowsTheUmask) {
+  const Format f = GetParam();
+  const mode_t old = ::umask(022);
+  f.write(path(f.file), quadrants(8, 8));
+  ::umask(old);
+  struct stat st {};
+  ASSERT_EQ(::stat(path(f.file).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u) << f.file;
 }
 
 static void writeBmp24(const std::filesystem::path& p, const Image& i) { writeBmp(p, i, BmpBits::Rgb24); }

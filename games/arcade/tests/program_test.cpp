@@ -15,6 +15,12 @@ namespace {
 class Program : public TempDirTest {
  protected:
   Program() : TempDirTest("arcade_program") {}
+  // The scratch folder passes for the game's data (its maps' list), so the engine is what it lacks.
+  void SetUp() override {
+    TempDirTest::SetUp();
+    std::filesystem::create_directories(dir_ / "map");
+    std::ofstream(dir_ / "map" / "maps.ini") << "";
+  }
 
   std::filesystem::path data() const { return std::filesystem::path(std::getenv("VSK_DATA_ROOT")) / "arcade"; }
 

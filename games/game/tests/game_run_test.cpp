@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
@@ -223,11 +224,20 @@ TEST_F(GameRun, HelpAndBadOptions) {
   EXPECT_EQ(run("--bogus"), 2);
 }
 
-TEST_F(GameRun, MissingDataLeavesTheTexturesBlankAndTheGameRunning) {
-  fs::remove_all(dir_ / "data" / "Data");
+TEST_F(GameRun, AMissingTextureIsLoggedAndTheGameRuns) {
+  fs::remove(dir_ / "data" / "Data" / "Textures" / "obj" / "BASE.tga");
   ASSERT_EQ(run("--frames 30"), 0);
   const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
   EXPECT_TRUE(contains(log, "Cannot load texture Data\\Textures\\obj\\BASE.tga"));
+}
+
+TEST_F(GameRun, WithoutItsDataItSaysWhatIsMissingAndFails) {
+  fs::remove_all(dir_ / "data" / "Data");
+  EXPECT_EQ(run("--frames 30"), 1);
+  std::ifstream out(dir_ / "out.txt");
+  const std::string said((std::istreambuf_iterator<char>(out)), std::istreambuf_iterator<char>());
+  EXPECT_NE(said.find("Data/Textures"), std::string::npos) << said;
+  EXPECT_NE(said.find("--data DIR"), std::string::npos) << said;
 }
 
 } // namespace

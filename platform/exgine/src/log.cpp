@@ -26,9 +26,8 @@ const std::filesystem::path& Log::path() {
     if (name.is_absolute()) {
       path_ = name;
     } else {
-      // A data folder on read-only media keeps the log in the user's folder instead.
-      bool writable = ::access(folder_.c_str(), W_OK) == 0;
-      std::filesystem::path base = writable ? folder_ : kit::userDir(program_, folder_);
+      // Installed or read-only data keeps the log in the user's folder for logs instead.
+      std::filesystem::path base = kit::userDir(program_, folder_, kit::UserFiles::state);
       path_ = kit::findFile(base / name);
     }
   }

@@ -52,7 +52,7 @@ TEST(ExgineLog, ReadOnlyDataFolderWritesToTheUserFolder) {
   const fs::path readOnly = root ? fs::path("/proc/1") : dir;
   ASSERT_NE(::access(readOnly.c_str(), W_OK), 0);
   fs::path home = freshDir("home");
-  ::setenv("XDG_DATA_HOME", home.c_str(), 1);
+  ::setenv("XDG_STATE_HOME", home.c_str(), 1); // logs are the user's state
   const std::string data = "--data=" + readOnly.string();
   const char* argv[] = {"/usr/bin/game", data.c_str()};
   exgine::Engine* eX = exgine::exInit("log.txt", 0, 2, argv);

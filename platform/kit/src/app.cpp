@@ -5,25 +5,32 @@
 #include <kit/video.h>
 
 #include <SDL.h>
+#include <SDL_image.h>
 
 #include <algorithm>
 #include <cstdio>
 
 namespace kit {
 
+namespace {
+std::string programName(int argc, const char* const* argv) {
+  return argc > 0 && argv[0] ? std::filesystem::path(argv[0]).filename().string() : std::string("program");
+}
+} // namespace
+
 App::App(int argc, const char* const* argv, AppOptions options) : options_(std::move(options)), input_(options_.codepage) {
   try {
     harness_ = std::make_unique<Harness>(argc, argv, options_.frameMs);
   } catch (const HarnessError& e) {
     error_ = e.what();
-    std::fprintf(stderr, "%s\n", error_.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName(argc, argv).c_str(), error_.c_str());
     harness_ = std::make_unique<Harness>(HarnessOptions{}, options_.frameMs);
     return;
   }
   if (options_.window.opengl) useOpenGL();
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) != 0 || !initVideo()) {
     error_ = std::string("cannot start SDL: ") + SDL_GetError();
-    std::fprintf(stderr, "%s\n", error_.c_str());
+    std::fprintf(stderr, "%s: %s\n", programName(argc, argv).c_str(), error_.c_str());
     return;
   }
   sdlInited_ = true;
@@ -36,6 +43,7 @@ App::App(int argc, const char* const* argv, AppOptions options) : options_(std::
     return;
   }
   harness_->setWindow(window_.sdl());
+  setWindowIcon();
   if (options_.audio) audio_.open();
   ok_ = true;
 }
@@ -49,7 +57,18 @@ void App::placeWindow(const std::string& argv0) {
   if (name.empty()) return;
   std::error_code ec;
   std::filesystem::path base = o.dataDir.empty() ? std::filesystem::current_path(ec) : o.dataDir;
-  window_.setPlacementFile(userDir(name, base) / "window.ini");
+  window_.setPlacementFile(userDir(name, base, UserFiles::config) / "window.ini");
+}
+
+void App::setWindowIcon() {
+  // The program's icon, drawn at build time into its data folder (the working folder now).
+  const std::filesystem::path file = findFile("window-icon.png");
+  std::error_code ec;
+  if (!std::filesystem::exists(file, ec)) return; // a program without one (tests, small tools)
+  if (SDL_Surface* icon = IMG_Load(file.c_str())) {
+    SDL_SetWindowIcon(window_.sdl(), icon);
+    SDL_FreeSurface(icon);
+  }
 }
 
 App::~App() {

@@ -26,6 +26,12 @@ void Harness::start(double defaultFrameMs) {
   if (!options_.script.empty()) options_.script = std::filesystem::absolute(options_.script, ignored);
   if (!options_.state.empty()) options_.state = std::filesystem::absolute(options_.state, ignored);
   if (!options_.record.empty()) options_.record = std::filesystem::absolute(options_.record, ignored);
+  // The picture is saved at the end of the run: a folder that is not there fails now, and is
+  // not made on a guess (a typing slip would scatter folders).
+  if (const std::filesystem::path folder = options_.screenshot.parent_path();
+      !options_.screenshot.empty() && !std::filesystem::is_directory(folder, ignored))
+    throw HarnessError("--screenshot " + options_.screenshot.string() + ": the folder " + folder.string() +
+                       " does not exist");
   if (!options_.dataDir.empty()) {
     options_.dataDir = std::filesystem::absolute(options_.dataDir, ignored);
     std::error_code ec;

@@ -1,11 +1,15 @@
 #include <kit/harness_options.h>
 
+#include <kit/data_locator.h>
+#include <kit/program.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 namespace kit {
 namespace {
@@ -79,7 +83,7 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
 }
 
 std::string harnessUsage(std::string_view program, std::string_view extra) {
-  std::string usage = "usage: " + std::string(program) + " [options]\n"
+  std::string usage = "usage: " + shownName(std::string(program)) + " [options]\n"
                       "  --frames N           stop after N frames (virtual time)\n"
                       "  --seed N             fix the random generator\n"
                       "  --screenshot F.png   save the last frame\n"
@@ -94,7 +98,14 @@ std::string harnessUsage(std::string_view program, std::string_view extra) {
     usage += extra;
     if (usage.back() != '\n') usage += '\n';
   }
-  usage += "  --help               print this and exit\n";
+  usage += "  --version            print the version and exit\n"
+           "  --help               print this and exit\n";
+  if (const ProgramInfo* info = currentProgram(); info && !info->dataMarker.empty()) {
+    std::error_code ec;
+    usage += "The data is read from --data DIR, else from the working folder when it holds " +
+             info->dataMarker.string() + ", else from share/vessik/" + info->product + " of the installation.\n";
+    usage += "data folder: " + dataFolderText(*info, std::filesystem::current_path(ec)) + "\n";
+  }
   return usage;
 }
 
@@ -105,9 +116,13 @@ std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_v
       std::fputs(harnessUsage(program, extra).c_str(), stdout);
       return 0;
     }
+    if (arg == "--version") {
+      std::printf("%s\n", versionText(shownName(std::string(program))).c_str());
+      return 0;
+    }
   }
   if (options.args.size() > 1) {
-    std::fprintf(stderr, "%.*s: unknown option '%s'\n%s", static_cast<int>(program.size()), program.data(),
+    std::fprintf(stderr, "%s: unknown option '%s'\n%s", shownName(std::string(program)).c_str(),
                  options.args[1].c_str(), harnessUsage(program, extra).c_str());
     return 2;
   }

@@ -1,5 +1,8 @@
 #include <kit/paths.h>
 
+#include <kit/data_locator.h>
+#include <kit/program.h>
+
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,16 +89,31 @@ fs::path findFile(const fs::path& path) {
   return result;
 }
 
-fs::path userDir(std::string_view program, const fs::path& dataDir) {
-  if (!dataDir.empty() && access(dataDir.c_str(), W_OK) == 0) return dataDir;
+fs::path userDir(UserFiles kind, std::string_view program) {
+  struct Base {
+    const char* variable;
+    const char* underHome;
+  };
+  static constexpr Base kBases[] = {
+      {"XDG_DATA_HOME", ".local/share"}, {"XDG_CONFIG_HOME", ".config"}, {"XDG_STATE_HOME", ".local/state"}};
+  const Base& b = kBases[static_cast<int>(kind)];
   fs::path base;
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg) base = xdg;
-  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / ".local/share";
+  // XDG folders are absolute paths; a relative value is ignored, as the XDG rules say.
+  if (const char* xdg = std::getenv(b.variable); xdg && *xdg == '/') base = xdg;
+  else if (const char* home = std::getenv("HOME"); home && *home) base = fs::path(home) / b.underHome;
   else base = fs::temp_directory_path();
-  fs::path dir = base / std::string(program);
+  std::string name(program);
+  if (const ProgramInfo* info = currentProgram(); info && info->name == name && !info->product.empty())
+    name = info->product;
+  fs::path dir = base / name;
   std::error_code ec;
   fs::create_directories(dir, ec);
   return dir;
+}
+
+fs::path userDir(std::string_view program, const fs::path& dataDir, UserFiles kind) {
+  if (!dataDir.empty() && access(dataDir.c_str(), W_OK) == 0 && !isInstalledData(dataDir)) return dataDir;
+  return userDir(kind, program);
 }
 
 } // namespace kit

@@ -11,7 +11,10 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <fstream>
+#include <string>
 
 namespace fs = std::filesystem;
 
@@ -187,6 +190,39 @@ TEST(App, BadOptionsLeaveTheAppNotOk) {
   EXPECT_FALSE(app.ok());
   EXPECT_NE(app.error().find("--frames"), std::string::npos);
   EXPECT_EQ(app.run(), 1);
+}
+
+// Sets an environment variable (or removes it, for nullptr) for one scope.
+class ScopedEnv {
+ public:
+  ScopedEnv(const char* name, const char* value) : name_(name) {
+    const char* old = std::getenv(name);
+    if (old) saved_ = old;
+    had_ = old != nullptr;
+    if (value) setenv(name, value, 1);
+    else unsetenv(name);
+  }
+  ~ScopedEnv() {
+    if (had_) setenv(name_, saved_.c_str(), 1);
+    else unsetenv(name_);
+  }
+
+ private:
+  const char* name_;
+  std::string saved_;
+  bool had_ = false;
+};
+
+TEST(App, WithoutADisplayItSaysSoInsteadOfRunningUnseen) {
+  ScopedEnv noX("DISPLAY", nullptr), noWayland("WAYLAND_DISPLAY", nullptr), noDriver("SDL_VIDEODRIVER", nullptr);
+  const char* argv[] = {"app", "--frames", "2"};
+  testing::internal::CaptureStderr();
+  kit::App app(3, argv);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_FALSE(app.ok());
+  EXPECT_EQ(app.run(), 1);
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) EXPECT_NE(said.find(name), std::string::npos) << said;
+  EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
 }
 
 } // namespace

@@ -387,4 +387,18 @@ TEST(Harness, DataDirectoryBecomesTheWorkingDirectory) {
   EXPECT_THROW(kit::Harness{options}, kit::HarnessError);
 }
 
+TEST(Harness, AScreenshotInAFolderThatIsNotThereIsRefusedAndNothingMade) {
+  namespace fs = std::filesystem;
+  const fs::path missing = fs::temp_directory_path() / ("kit_no_folder_" + std::to_string(getpid()));
+  kit::HarnessOptions options;
+  options.screenshot = missing / "shot.png";
+  try {
+    kit::Harness harness(options);
+    ADD_FAILURE() << "accepted " << options.screenshot;
+  } catch (const kit::HarnessError& e) {
+    EXPECT_NE(std::string(e.what()).find(missing.string()), std::string::npos) << e.what();
+  }
+  EXPECT_FALSE(fs::exists(missing));
+}
+
 } // namespace

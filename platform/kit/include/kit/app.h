@@ -74,6 +74,7 @@ class App {
   bool quitting() const { return quitting_; }
 
  private:
+  void setWindowIcon();
   void placeWindow(const std::string& argv0);
   void pollEvents();
   void pace();

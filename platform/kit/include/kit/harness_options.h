@@ -45,11 +45,13 @@ HarnessOptions parseHarnessOptions(int argc, const char* const* argv);
 HarnessOptions parseHarnessOptions(const std::vector<std::string>& args);
 
 // The usage text of the harness options, for a program's --help; `extra` lists the program's
-// own options, one per line, in the same layout.
+// own options, one per line, in the same layout. It ends with the data folder the current
+// program (kit/program.h) would read.
 std::string harnessUsage(std::string_view program, std::string_view extra = {});
 
 // For a program that takes nothing but the harness options (after removing its own from
-// options.args): "--help" or "-h" prints the usage on stdout and gives 0; any other word left
+// options.args): "--help" or "-h" prints the usage on stdout and gives 0, "--version" the
+// version; any other word left
 // in args prints the usage on stderr and gives 2; otherwise nothing (run the program).
 std::optional<int> checkProgramArgs(const HarnessOptions& options, std::string_view program,
                                     std::string_view extra = {});

@@ -14,8 +14,18 @@ namespace kit {
 // file about to be created lands in the directory that already exists.
 std::filesystem::path findFile(const std::filesystem::path& path);
 
-// dataDir when the program may write there; else $XDG_DATA_HOME/<program> (or
-// ~/.local/share/<program>), created if missing.
-std::filesystem::path userDir(std::string_view program, const std::filesystem::path& dataDir);
+// What a program writes for its user: profiles and saved games, settings, logs.
+enum class UserFiles { data, config, state };
+
+// The user's own folder for that kind of file: $XDG_DATA_HOME (~/.local/share),
+// $XDG_CONFIG_HOME (~/.config) or $XDG_STATE_HOME (~/.local/state), then the program's
+// folder, created if missing. The folder is named after the installed product when `program`
+// is the current program's build name (kit/program.h: "tanks" keeps its files in "ironveld").
+std::filesystem::path userDir(UserFiles kind, std::string_view program);
+
+// dataDir when the program may write there and it is not installed data (a build tree, a
+// copy of its own); else userDir(kind, program).
+std::filesystem::path userDir(std::string_view program, const std::filesystem::path& dataDir,
+                              UserFiles kind = UserFiles::data);
 
 } // namespace kit
