@@ -219,7 +219,8 @@ void SelectedPanels() {
   const float px = kWorldCell * u.X + CameraX, py = kWorldCell * u.Y + CameraY;
   oe.SSprite_Draw(ScreenTextures.SelectedTile, px - 64, py - 64, 128, 128, 255, 0, FX_BLEND);
   Window(ClassName(u.Class), 255, 148, 610, 728, 148);
-  if (u.Class != ucIntelligence && !u.RadioReached) {
+  // The Artificial Intelligence and the sites the player placed are known without the network.
+  if (u.Class != ucIntelligence && u.Class != ucBuildingSite && !u.RadioReached) {
     Text(cp("Об этом объекте мне ничего не известно. Возможно,") + '\r' +
              cp("я не могу обнаружить его из-за неустойчивого") + '\r' +
              cp("радиосигнала. Если ИИ остановлен, запустите его.") + '\r' + cp("Попытайтесь включить это устройство."),

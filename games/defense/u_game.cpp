@@ -190,6 +190,54 @@ void TurnTowards(int32_t i, float t) {
   if (++u.Counter >= 4) MarkTrack(i);
 }
 
+// The unit has reached its destination: it goes on to the state it was sent for.
+void Arrive(int32_t i) {
+  TUnit& u = unitAt(i);
+  u.State = u.NextState;
+  if (u.State == stBuilding) Host().PlaySound(GameSound::Bilding, u.Class);
+}
+
+// Whether the unit is on its way to work at a target (which has corners to choose from).
+bool GoingToWork(const TUnit& u) {
+  return u.NextState >= stBuilding && u.NextState <= stQualifying && u.WorkTarget >= 1 && u.WorkTarget <= UnitCount;
+}
+
+// A route from where the unit stands to its destination.
+void SearchRoute(int32_t i) {
+  TUnit& u = unitAt(i);
+  SearchingUnit = i;
+  PassThrough = u.Class == ucEnemy;
+  FindPath(u.Route, Nearest(u.X), Nearest(u.Y), u.DestX, u.DestY, CellCost);
+  u.RouteIndex = 1;
+}
+
+// The way ahead is blocked: a new route from here. When the corner the unit was heading for has
+// been taken meanwhile, another free corner of the same target is chosen and searched once
+// more. False when the unit stopped, or arrived because it already stands on its goal.
+bool Reroute(int32_t i) {
+  TUnit& u = unitAt(i);
+  SearchRoute(i);
+  if (u.Route.Length == 0 && GoingToWork(u) && CellOccupied(u.DestX, u.DestY, i, false)) {
+    const TUnit& target = unitAt(u.WorkTarget);
+    const TCell targetCell{Nearest(target.X), Nearest(target.Y)};
+    const TCell corner = FreeCorner(targetCell, u.X, u.Y, i);
+    if (!(corner == targetCell)) {
+      u.DestX = corner.X;
+      u.DestY = corner.Y;
+      SearchRoute(i);
+    }
+  }
+  if (u.Route.Length == 0) {
+    u.State = stIdle;
+    return false;
+  }
+  if (u.Route.Length == 1) {
+    Arrive(i);
+    return false;
+  }
+  return true;
+}
+
 void FollowRoute(int32_t i) {
   TUnit& u = unitAt(i);
   if (u.RouteIndex < 1 || u.RouteIndex > u.Route.Length - 1) {
@@ -197,28 +245,15 @@ void FollowRoute(int32_t i) {
     return;
   }
   TPathPoint next = u.Route.Points[static_cast<size_t>(u.RouteIndex)];
-  const bool enemy = u.Class == ucEnemy;
-  if (CellOccupied(next.X, next.Y, i, enemy)) {
-    SearchingUnit = i;
-    PassThrough = enemy;
-    FindPath(u.Route, Nearest(u.X), Nearest(u.Y), u.DestX, u.DestY, CellCost);
-    // A new route must have a next point: one of a single cell (the unit stands on its goal)
-    // holds none, so the unit stops there.
-    if (u.Route.Length < 2) {
-      u.Route.Length = 0;
-      u.State = stIdle;
-      return;
-    }
-    u.RouteIndex = 1;
+  if (CellOccupied(next.X, next.Y, i, u.Class == ucEnemy)) {
+    if (!Reroute(i)) return;
     next = u.Route.Points[1];
   }
   if (MDistance(u.X, u.Y, static_cast<float>(next.X), static_cast<float>(next.Y)) < 0.1f) {
-    if (u.RouteIndex == u.Route.Length - 1) {
-      u.State = u.NextState;
-      if (u.State == stBuilding) Host().PlaySound(GameSound::Bilding, u.Class);
-    } else {
+    if (u.RouteIndex == u.Route.Length - 1)
+      Arrive(i);
+    else
       ++u.RouteIndex;
-    }
     return;
   }
   const float heading = static_cast<float>(u.Heading);
@@ -387,21 +422,30 @@ void SetSwitching(int32_t unit, int32_t state, GameSound sound) {
 void Activate(int32_t unit) { SetSwitching(unit, stSwitchingOn, GameSound::IIArming); }
 void Deactivate(int32_t unit) { SetSwitching(unit, stSwitchingOff, GameSound::IIHiding); }
 
-void SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState) {
-  if (unit < 1 || unit > UnitCount) return;
+bool SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState) {
+  if (unit < 1 || unit > UnitCount) return false;
   TUnit& u = unitAt(unit);
-  u.State = stMoving;
   u.NextState = nextState;
   u.Counter = 0;
-  u.TickCounter = 0;
   u.DestX = x;
   u.DestY = y;
+  return StartRoute(unit);
+}
+
+bool StartRoute(int32_t unit) {
+  if (unit < 1 || unit > UnitCount) return false;
+  TUnit& u = unitAt(unit);
+  u.State = stMoving;
+  u.TickCounter = 0;
   u.Speed = 0;
-  SearchingUnit = unit;
-  PassThrough = u.Class == ucEnemy;
-  FindPath(u.Route, Nearest(u.X), Nearest(u.Y), x, y, CellCost);
-  if (u.Route.Length == 0) u.State = stIdle;
-  u.RouteIndex = 1;
+  SearchRoute(unit);
+  if (u.Route.Length == 0) {
+    u.State = stIdle;
+    return false;
+  }
+  // A route of one cell: the unit is there already, and its work waits only for it to turn.
+  if (u.Route.Length == 1) Arrive(unit);
+  return true;
 }
 
 void AddTrack(int32_t x, int32_t y, int32_t angle, int32_t unit) {

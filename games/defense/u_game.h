@@ -142,8 +142,11 @@ void ScrollCamera(int32_t mouseX, int32_t mouseY);
 void Select(int32_t unit);
 void Activate(int32_t unit);
 void Deactivate(int32_t unit);
-// Starts a route to (x, y); NextState is entered when it ends. No route leaves the unit idle.
-void SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState);
+// Starts a route to (x, y); NextState is entered when it ends, at once when the unit already
+// stands there. No route leaves the unit idle; returns whether a route was found.
+bool SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState);
+// The same for a unit whose destination and next state are already set.
+bool StartRoute(int32_t unit);
 void AddTrack(int32_t x, int32_t y, int32_t angle, int32_t unit);
 // The radius in cells in which a unit lifts the fog.
 int32_t LightRadius(int32_t unit);
