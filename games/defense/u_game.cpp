@@ -1,6 +1,7 @@
 #include "u_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -315,6 +316,28 @@ void AgeTracks() {
   }
 }
 
+TStepProfile* stepProfile = nullptr;
+
+// Charges the time since the last charge to a part of the step profile, when one is set.
+class StepClock {
+ public:
+  StepClock() {
+    if (stepProfile) {
+      ++stepProfile->Steps;
+      last_ = std::chrono::steady_clock::now();
+    }
+  }
+  void charge(double TStepProfile::*part) {
+    if (!stepProfile) return;
+    const auto now = std::chrono::steady_clock::now();
+    stepProfile->*part += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+};
+
 void RadioSounds() {
   if (RadioCount > PreviousRadioCount) Host().PlaySound(GameSound::AddDevice, -1);
   if (RadioCount < PreviousRadioCount) Host().PlaySound(GameSound::DeleteDevice, -1);
@@ -350,8 +373,11 @@ void ScrollCamera(int32_t mx, int32_t my) {
   if (CameraY < 832 - kWorldCell * h) CameraY = 832 - kWorldCell * h;
 }
 
+void SetStepProfile(TStepProfile* profile) { stepProfile = profile; }
+
 void GameStep(const TStepInput& input) {
   if (Outcome != TOutcome::Playing) return;
+  StepClock clock;
   EnemyArrival();
   if (Outcome != TOutcome::Playing) return;
   ScrollCamera(input.MouseX, input.MouseY);
@@ -365,24 +391,32 @@ void GameStep(const TStepInput& input) {
     }
   }
   AgeTracks();
+  clock.charge(&TStepProfile::Other);
   StepBullets();
   if (Outcome != TOutcome::Playing) return;
   StepExplosions();
+  clock.charge(&TStepProfile::Fighting);
   EnemiesFeed();
+  clock.charge(&TStepProfile::Feeding);
   if (Outcome != TOutcome::Playing) return;
   for (int32_t i = 1; i <= UnitCount; ++i) {
     TUnit& u = unitAt(i);
     if (u.HitPoints < 1) continue;
-    if (u.Class == ucRobot && u.Qualification == 1) DefenderStep(i);
+    if (u.Class == ucRobot && u.Qualification == 1) {
+      DefenderStep(i);
+      clock.charge(&TStepProfile::Fighting);
+    }
     switch (u.Class) {
       case ucIntelligence:
       case ucQualificationCenter:
         SwitchingStep(i);
+        clock.charge(&TStepProfile::Radio);
         break;
       case ucCommandCenter:
       case ucRobot:
       case ucEnemy:
         MoverStep(i);
+        clock.charge(&TStepProfile::Movers);
         break;
       default:
         break;
@@ -392,6 +426,7 @@ void GameStep(const TStepInput& input) {
   RadioSounds();
   Host().RedrawFog();
   if (input.EscapeHeld) Host().Pause();
+  clock.charge(&TStepProfile::Other);
 }
 
 void Select(int32_t unit) {

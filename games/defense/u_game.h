@@ -136,6 +136,19 @@ struct TStepInput {
 // One 10 ms step of the playing screen.
 void GameStep(const TStepInput& input = {});
 
+// Where the game step's time goes (seconds), summed over the steps run while a profile is set;
+// for benchmarks. Without one (the default) nothing is measured.
+struct TStepProfile {
+  double Radio = 0;     // switching the Artificial Intelligence and the centres, the broadcast
+  double Movers = 0;    // routes followed and the work at their ends
+  double Fighting = 0;  // Defenders, bullets and explosions
+  double Feeding = 0;   // enemies choosing and eating algae
+  double Other = 0;     // arrivals, scrolling, track marks, sounds, fog
+  int64_t Steps = 0;
+  double Total() const { return Radio + Movers + Fighting + Feeding + Other; }
+};
+void SetStepProfile(TStepProfile* profile);  // nullptr: off
+
 // Camera scrolling at the screen edges for a map of MapW x MapH cells.
 void ScrollCamera(int32_t mouseX, int32_t mouseY);
 
