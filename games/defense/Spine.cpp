@@ -27,7 +27,7 @@ using omega::oe;
 
 constexpr int kButtonW = 180;
 constexpr int kButtonX = 422;
-constexpr int kMaxListed = 10;  // profiles that fit on the screen
+constexpr int kPerPage = 10;  // profiles that fit on the screen at once
 
 std::string dataDir = ".";
 int32_t loggedRadio = -1;
@@ -92,7 +92,7 @@ void DrawMenuBackground() {
 
 void ListProfiles() {
   Game.Players = ListPlayers();
-  if (Game.Players.size() > kMaxListed) Game.Players.resize(kMaxListed);
+  Game.ProfilePage = 0;
 }
 
 void MainMenuScreen() {
@@ -140,12 +140,26 @@ void BeginNewProfile() {
   }
 }
 
+// "Начать" while a name is typed, or Enter: the button acts on the first click even while the
+// box has the keyboard.
+bool StartAsked() {
+  if (Game.NameEdit.Text.empty()) return false;
+  const bool clicked = ButtonOverEditing(cp("Начать"), true, kButtonX, 394, kButtonW) == btClicked;
+  return clicked || oe.Key_Press(13);
+}
+
 void NameScreen() {
   Window(cp("Введите свое имя"), 255, 414, 314, 196, 140);
   Text(Game.NameMessage, false, 422, 342);
   EditBox(Game.NameEdit);
-  if (!Game.NameEdit.Text.empty() && Clicked("Начать", 394)) BeginNewProfile();
-  if (Clicked("Я передумал", 420)) SetScreen(scMainMenu);
+  const bool start = StartAsked();
+  const bool back = Clicked("Я передумал", 420);
+  if (start) {
+    Widgets.State = wsIdle;  // the box gives up the keyboard
+    BeginNewProfile();
+  } else if (back) {
+    SetScreen(scMainMenu);
+  }
 }
 
 void ProfileBar(int32_t y, int32_t progress) {
@@ -153,14 +167,22 @@ void ProfileBar(int32_t y, int32_t progress) {
   oe.Pr2D_Rect(422, static_cast<float>(y), progress / 100.0f * 179, 2, 0xFFFFFF, 255, 1);
 }
 
-// Screens 3 and 7 list the profiles in one window.
+// The page of the profile list shown, kept within the pages there are.
+int32_t ProfilePages() { return std::max<int32_t>(1, (static_cast<int32_t>(Game.Players.size()) + kPerPage - 1) / kPerPage); }
+
+// Screens 3 and 7 list the profiles in one window, ten at a time; with more, a row of page
+// buttons sits above the window's last button.
 void ProfileList(bool records) {
-  const int32_t n = static_cast<int32_t>(Game.Players.size());
-  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n, 196, 64 * n + 64);
+  const int32_t pages = ProfilePages();
+  const int32_t page = Game.ProfilePage = std::clamp(Game.ProfilePage, 0, pages - 1);
+  const int32_t first = page * kPerPage;
+  const int32_t n = std::min<int32_t>(kPerPage, static_cast<int32_t>(Game.Players.size()) - first);
+  const int32_t half = pages > 1 ? 13 : 0;  // half the page row's height
+  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n - half, 196, 64 * n + 64 + 2 * half);
   std::string chosen;
   for (int32_t i = 0; i < n; ++i) {
-    const TLoadPlayer& p = Game.Players[i];
-    const int32_t r = 384 - 32 * n - 24 + 64 * i;
+    const TLoadPlayer& p = Game.Players[static_cast<size_t>(first + i)];
+    const int32_t r = 384 - 32 * n - 24 + 64 * i - half;
     const std::string done = cp("Завершено: ") + std::to_string(p.Progress) + "%";
     if (records) {
       Text(p.Name, false, 422, r + 20);
@@ -175,7 +197,13 @@ void ProfileList(bool records) {
       Text(cp("Слож: ") + DifficultyName(p.Difficulty), false, 422, r + 66);
     }
   }
-  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n)) SetScreen(scMainMenu);
+  if (pages > 1) {
+    const int32_t y = 384 + 32 * n - half;
+    if (page > 0 && Button(cp("Назад"), true, kButtonX, y, 70) == btClicked) --Game.ProfilePage;
+    Text(std::to_string(page + 1) + "/" + std::to_string(pages), true, 512, y + 4);
+    if (page < pages - 1 && Button(cp("Далее"), true, kButtonX + kButtonW - 70, y, 70) == btClicked) ++Game.ProfilePage;
+  }
+  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n + half)) SetScreen(scMainMenu);
   if (!chosen.empty()) StartProfile(chosen);
 }
 

@@ -37,6 +37,7 @@ struct TGame {
   std::string NameMessage;  // the name screen's text
   TMyEdit NameEdit;
   std::vector<TLoadPlayer> Players;  // the last listing
+  int32_t ProfilePage = 0;           // of the listing shown, from 0
   int32_t ChosenTab = 0;             // of the Command Center's panel
   long Frame = 0;                    // frames drawn
 };

@@ -347,3 +347,72 @@ TEST_F(Spine, ReadOnlyDataFolderKeepsProfilesInTheUserFolder) {
   if (::geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
   ::unsetenv("XDG_DATA_HOME");
 }
+
+TEST_F(Spine, EveryProfileIsListedPageByPageAndRankedInTheRecords) {
+  // Twelve profiles; the last by name holds the most kills.
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "Игрок" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    makeProfile(name.c_str(), 0);
+    WriteProfileValue(cp(name.c_str()), "kills", i == 12 ? 99 : i);
+  }
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  click(512, 368);  // "Загрузить старую игру"
+  ASSERT_EQ(Game.Screen, scChooseProfile);
+  EXPECT_EQ(Game.Players.size(), 12u);
+  frame();
+  std::string shown = engine.textDrawn(font);
+  EXPECT_NE(shown.find(cp("Игрок10")), std::string::npos);
+  EXPECT_EQ(shown.find(cp("Игрок11")), std::string::npos);
+  EXPECT_NE(shown.find("1/2"), std::string::npos);
+  // Ten rows, the page row above "Я передумал": "Далее" at the right.
+  const int pageRow = 384 + 32 * 10 - 13;
+  click(580, pageRow + 10);
+  frame();
+  shown = engine.textDrawn(font);
+  EXPECT_NE(shown.find("2/2"), std::string::npos);
+  EXPECT_NE(shown.find(cp("Игрок12")), std::string::npos);
+  EXPECT_EQ(shown.find(cp("Игрок01")), std::string::npos);
+  // Two rows on the second page; the second one is the twelfth profile, and it can be played.
+  const int r = 384 - 32 * 2 - 24 - 13 + 64;
+  click(512, r + 30);
+  ASSERT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Game.Name, cp("Игрок12"));
+  // The records rank every profile: the twelfth, with the most kills, comes first.
+  Game.Screen = scMainMenu;
+  click(512, 394);
+  ASSERT_EQ(Game.Screen, scRecords);
+  ASSERT_EQ(Game.Players.size(), 12u);
+  EXPECT_EQ(Game.Players[0].Name, cp("Игрок12"));
+  EXPECT_EQ(Game.Players[0].Kills, 99);
+  frame();
+  EXPECT_NE(engine.textDrawn(font).find(cp("Игрок12")), std::string::npos);
+  // "Назад" is not offered on the first page; "Хорошо" leaves.
+  click(512, 384 + 32 * 10 + 13 + 10);
+  EXPECT_EQ(Game.Screen, scMainMenu);
+}
+
+TEST_F(Spine, TheNameScreenStartsOnEnterAndOnTheFirstClickWhileTyping) {
+  struct Case {
+    const char* name;
+    bool enter;
+  };
+  for (const Case c : {Case{"Клик", false}, Case{"Ввод", true}}) {
+    SCOPED_TRACE(c.name);
+    Game.Screen = scNameEntry;
+    Game.NameEdit.Text.clear();
+    click(440, 365);  // the name box takes the keyboard
+    ASSERT_EQ(defense::Widgets.State, wsEditing);
+    engine.type(cp(c.name));
+    frame();
+    ASSERT_EQ(Game.NameEdit.Text, cp(c.name));
+    if (c.enter) {
+      engine.keysPressed.insert(13);
+      frame();
+    } else {
+      click(512, 406);  // "Начать", once
+    }
+    EXPECT_EQ(Game.Screen, scPlaying);
+    EXPECT_EQ(Game.Name, cp(c.name));
+    EXPECT_EQ(defense::Widgets.State, wsIdle);
+  }
+}
