@@ -6,6 +6,7 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
 #include "PlayScreen.h"
@@ -35,6 +36,7 @@ int32_t loadPauseMs = 0;
 kit::StateLog stateLog;
 
 const char* kDifficultyNames[3] = {"Новичок", "Сурово", "Мне конец"};
+const char* const kCannotSave = "Не могу сохранить профиль!";
 
 std::string DifficultyName(int32_t d) { return cp(kDifficultyNames[std::clamp(d, 0, 2)]); }
 
@@ -132,7 +134,7 @@ void BeginNewProfile() {
       break;
     case TCreate::Failed:
       std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", made.Error.c_str());
-      Game.NameMessage = cp("Не могу сохранить профиль!");
+      Game.NameMessage = cp(kCannotSave);
       break;
     case TCreate::Created:
       StartProfile(made.Name);
@@ -210,6 +212,22 @@ void ProfileList(bool records) {
 void EndWindow(const char* title) {
   Window(cp(title), 255, 414, 304, 196, 162);
   Text(KillsText(), false, 422, 388);
+  if (Game.SaveFailed) Text(cp(kCannotSave), false, 422, 446);
+}
+
+// Saves the profile's progress; a failure is said in the window and on stderr, and the
+// progress stays with the session.
+void SaveProgress(const std::vector<std::pair<std::string, int32_t>>& values) {
+  std::string error;
+  Game.SaveFailed = !SaveProfileValues(Game.Name, values, &error);
+  if (!Game.SaveFailed) return;
+  std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", error.c_str());
+  LogState(std::string("message ") + kCannotSave);
+}
+
+int32_t SaturatedSum(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void LevelWonScreen() {
@@ -309,6 +327,7 @@ void Load() {
 
 void StartProfile(const std::string& name) {
   Game.Name = name;
+  Game.SaveFailed = false;
   const TProfile p = ReadProfile(name);
   Difficulty = p.Difficulty;
   Game.TotalKills = p.Kills;
@@ -344,11 +363,10 @@ void LevelWon() {
   EndLevel();
   oe.Media_Play("Data/Sound/Ok.ogg", 0);
   oe.Media_SetVolume(0);
-  WriteProfileValue(Game.Name, "progress", Nearest(Game.LevelNumber / 5.0 * 100));
+  const int32_t progress = Nearest(Game.LevelNumber / 5.0 * 100);
   ++Game.LevelNumber;
-  WriteProfileValue(Game.Name, "level", Game.LevelNumber);
-  Game.TotalKills += Kills;
-  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  Game.TotalKills = SaturatedSum(Game.TotalKills, Kills);
+  SaveProgress({{"difficult", Difficulty}, {"progress", progress}, {"level", Game.LevelNumber}, {"kills", Game.TotalKills}});
   LogKills();
 }
 
@@ -358,7 +376,7 @@ void LevelLost() {
   oe.Media_Play("Data/Sound/Fail.ogg", 0);
   oe.Media_SetVolume(0);
   // Only won levels count: the record stays what it was before this level.
-  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  SaveProgress({{"kills", Game.TotalKills}});
   LogKills();
 }
 

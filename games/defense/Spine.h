@@ -39,6 +39,7 @@ struct TGame {
   std::vector<TLoadPlayer> Players;  // the last listing
   int32_t ProfilePage = 0;           // of the listing shown, from 0
   int32_t ChosenTab = 0;             // of the Command Center's panel
+  bool SaveFailed = false;           // the last end of a level could not be saved
   long Frame = 0;                    // frames drawn
 };
 extern TGame Game;

@@ -3,7 +3,9 @@
 # generated data linked in, the players' folder empty):
 #   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
 #   level2    - a seeded game on level 2, defended by one Defender to the won screen, repeats
-#               exactly.
+#               exactly;
+#   fullsave  - the same game won on a full disk: the won window says the profile cannot be
+#               saved, the profile's file is as it was and no temporary is left beside it.
 set -euo pipefail
 PROGRAM=$1
 DATA=$2
@@ -51,5 +53,21 @@ level2|all)
   grep -q "^level=3" "$WORK/data/Data/Players/Игрок/Player.ini" || fail "the profile does not hold level 3"
   cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
   echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
+  ;;&
+fullsave|all)
+  mkdata
+  folder=$WORK/data/Data/Players/Игрок
+  mkdir -p "$folder"
+  printf '[Player]\r\ndifficult=0\r\nlevel=2\r\nkills=0\r\nprogress=20\r\n' >"$folder/Player.ini"
+  cp "$folder/Player.ini" "$WORK/before.ini"
+  # The save writes a temporary beside the file first: here it lands on a device that is always full.
+  ln -s /dev/full "$folder/Player.ini.tmp"
+  run "$SCRIPTS/level2.txt" 1300 "$WORK/fullsave.state" 2>"$WORK/fullsave.err"
+  grep -q " screen 5$" "$WORK/fullsave.state" || fail "level 2 was not won"
+  grep -q " message Не могу сохранить профиль!$" "$WORK/fullsave.state" || fail "the failed save was not shown"
+  grep -q "cannot be saved" "$WORK/fullsave.err" || fail "the failed save was not said on stderr"
+  cmp -s "$folder/Player.ini" "$WORK/before.ini" || fail "the profile's file changed: $(cat "$folder/Player.ini")"
+  [ ! -e "$folder/Player.ini.tmp" ] && [ ! -L "$folder/Player.ini.tmp" ] || fail "a temporary was left beside the profile"
+  echo "full disk: the failed save shown, the profile as it was"
   ;;
 esac

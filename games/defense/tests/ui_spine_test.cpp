@@ -416,3 +416,78 @@ TEST_F(Spine, TheNameScreenStartsOnEnterAndOnTheFirstClickWhileTyping) {
     EXPECT_EQ(defense::Widgets.State, wsIdle);
   }
 }
+
+// A won level whose profile cannot be saved: the won window says so, the file stays as it was
+// with no temporary left beside it, and the session goes on with the progress.
+TEST_F(Spine, AWonLevelThatCannotBeSavedSaysSoAndKeepsTheProgress) {
+  struct Case {
+    const char* name;
+    void (*breakIt)(const fs::path& folder);
+    void (*mend)(const fs::path& folder);
+  };
+  const Case cases[] = {
+      {"TheFileIsALinkToAFullDevice", [](const fs::path& f) { fs::remove(f / "Player.ini"), fs::create_symlink("/dev/full", f / "Player.ini"); },
+       [](const fs::path& f) { fs::remove(f / "Player.ini"); }},
+      {"TheDiskIsFull", [](const fs::path& f) { fs::create_symlink("/dev/full", f / "Player.ini.tmp"); }, [](const fs::path&) {}},
+      {"TheFolderCannotBeWritten", [](const fs::path& f) { fs::rename(f, f.string() + ".away"), std::ofstream(f) << "x"; },
+       [](const fs::path& f) { fs::remove(f), fs::rename(f.string() + ".away", f); }},
+  };
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetDataDir(dir.string());
+    fs::remove_all(PlayersDir());
+    makeProfile("Тест", 1);
+    const fs::path folder = PlayersDir() / "Тест";
+    StartProfile(cp("Тест"));
+    ASSERT_EQ(Game.Screen, scPlaying);
+    c.breakIt(folder);
+    const auto before = fs::symlink_status(folder / "Player.ini").type();
+    // (kit's reader would read the full device without end: only a plain file is read here.)
+    const bool plainFile = fs::is_regular_file(fs::symlink_status(folder / "Player.ini"));
+    const std::string content = plainFile ? ini("Тест", "difficult") : "";
+    const fs::path log = dir / "state.txt";
+    SetStateLog(kit::StateLog(log));
+    Kills = 2;
+    LevelWon();
+    SetStateLog(kit::StateLog());
+    EXPECT_TRUE(Game.SaveFailed);
+    frame();
+    EXPECT_NE(engine.textDrawn(font).find(cp("Не могу сохранить профиль!")), std::string::npos);
+    std::ifstream logged(log);
+    const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find("message Не могу сохранить профиль!"), std::string::npos) << lines;
+    // What was there is as it was, and nothing is left beside it.
+    EXPECT_EQ(fs::symlink_status(folder / "Player.ini").type(), before);
+    if (plainFile) {
+      EXPECT_EQ(ini("Тест", "difficult"), content);
+    }
+    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Player.ini.tmp")));
+    // "Следующий" plays level 2, and the profile's list shows the progress of the session.
+    click(512, 342);
+    ASSERT_EQ(Game.Screen, scPlaying);
+    EXPECT_EQ(Game.LevelNumber, 2);
+    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(Game.TotalKills, 2);
+    EXPECT_FALSE(Game.SaveFailed);
+    // Once the profile can be written again, the next save holds all of it.
+    c.mend(folder);
+    Kills = 3;
+    LevelWon();
+    EXPECT_FALSE(Game.SaveFailed);
+    EXPECT_EQ(ini("Тест", "level"), "3");
+    EXPECT_EQ(ini("Тест", "kills"), "5");
+    EXPECT_EQ(ini("Тест", "progress"), "40");
+    EXPECT_EQ(ini("Тест", "difficult"), "1");
+  }
+}
+
+TEST_F(Spine, KillsPastTheLargestCountStayThere) {
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "kills", 2147483647);
+  StartProfile(cp("Тест"));
+  Kills = 4;
+  LevelWon();
+  EXPECT_EQ(Game.TotalKills, 2147483647);
+  EXPECT_EQ(ini("Тест", "kills"), "2147483647");
+}
