@@ -246,6 +246,37 @@ void LevelWonScreen() {
   }
 }
 
+// The reason a level cannot be played, as the message window says it (lines of at most 26
+// characters, the window's width).
+const char* LevelProblemText(TLevelProblem problem) {
+  switch (problem) {
+    case TLevelProblem::PictureMissing: return "Нет файла Data.bmp.";
+    case TLevelProblem::PictureEmpty: return "Файл Data.bmp пуст.";
+    case TLevelProblem::PictureTooLarge: return "Файл Data.bmp\rслишком велик.";
+    case TLevelProblem::PictureTooSmall: return "Карта в Data.bmp\rслишком мала.";
+    case TLevelProblem::SettingsUnreadable: return "Не читается файл\rConfig.ini.";
+    case TLevelProblem::NoIntelligence: return "На карте нет ИИ.";
+    case TLevelProblem::NoAlgae: return "На карте нет водорослей.";
+    case TLevelProblem::PictureDamaged:
+    default: return "Файл Data.bmp\rповреждён.";
+  }
+}
+
+void ShowMessage(const std::string& titleUtf8, const std::string& textUtf8) {
+  Game.MessageTitle = cp(titleUtf8.c_str());
+  Game.MessageText = cp(textUtf8.c_str());
+  std::string logged = textUtf8;
+  std::replace(logged.begin(), logged.end(), '\r', ' ');
+  LogState("message " + logged);
+  SetScreen(scMessage);
+}
+
+void MessageScreen() {
+  Window(Game.MessageTitle, 255, 414, 314, 196, 140);
+  Text(Game.MessageText, false, 422, 342);
+  if (Clicked("Понятно", 420)) SetScreen(scMainMenu);
+}
+
 void AuthorsScreen() {
   Window(cp("Авторы"), 255, 414, 314, 196, 140);
   Text(cp("Оборона") + '\r' + '\r' + cp("Авторы: команда Vessik") + '\r' + cp("Версия 1.0") + '\r' +
@@ -339,7 +370,14 @@ void StartProfile(const std::string& name) {
     return;
   }
   const TLevelLoad load = LoadPlayLevel(p.Level, p.Difficulty, dataDir);
-  if (!load.ok) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
+  if (!load.message.empty()) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
+  if (!load.ok) {
+    LogLevel();
+    ShowMessage("Не могу загрузить уровень",
+                "Уровень " + std::to_string(p.Level) + ":\r" + LevelProblemText(load.problem));
+    PlayMenuMusic();
+    return;
+  }
   CameraX = p.EyeX;
   CameraY = p.EyeY;
   // Without a saved view the level opens on the Artificial Intelligence, wherever it stands.
@@ -354,8 +392,7 @@ void StartProfile(const std::string& name) {
   RedrawFog();
   Game.MusicDelay = 1;
   LogLevel();
-  SetScreen(load.ok ? scPlaying : scMainMenu);
-  if (!load.ok) PlayMenuMusic();
+  SetScreen(scPlaying);
 }
 
 void LevelWon() {
@@ -420,6 +457,7 @@ void Draw() {
     case scRecords: ProfileList(true); break;
     case scLevelLost: LevelLostScreen(); break;
     case scPause: PauseScreen(); break;
+    case scMessage: MessageScreen(); break;
     default: break;
   }
   WidgetsOverlay();

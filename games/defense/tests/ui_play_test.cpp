@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Level 2 of a data folder of its own: 20 x 14 cells, the Artificial Intelligence at (3, 3)
-// (unit 1), a robot at (12, 4) (unit 2), the Command Center at (5, 5) (unit 3).
+// (unit 1), a robot at (12, 4) (unit 2), the Command Center at (5, 5) (unit 3), an alga at
+// (13, 7) (unit 4).
 void writeLevel(const fs::path& dir) {
   const fs::path level = dir / "Data/Levels/2";
   fs::create_directories(level);
@@ -43,6 +44,7 @@ void writeLevel(const fs::path& dir) {
       if (x == 3 && y == 3) g = b = 0;
       if (x == 12 && y == 4) b = 0, g = 216;
       if (x == 5 && y == 5) r = 0, b = 33;
+      if (x == 13 && y == 7) r = 0, g = 148;
       line[x * 3] = static_cast<char>(b), line[x * 3 + 1] = static_cast<char>(g), line[x * 3 + 2] = static_cast<char>(r);
     }
     bmp.write(line.data(), kRow);
@@ -69,7 +71,7 @@ class PlayScreen : public ::testing::Test {
     WriteProfileValue(cp("Тест"), "level", 2);
     StartProfile(cp("Тест"));
     ASSERT_EQ(Game.Screen, scPlaying);
-    ASSERT_EQ(UnitCount, 3);
+    ASSERT_EQ(UnitCount, 4);
     ASSERT_EQ(Units[kCC].Class, ucCommandCenter);
     ASSERT_EQ(CameraX, -32);
     ASSERT_EQ(CameraY, -32);
@@ -152,14 +154,26 @@ TEST_F(PlayScreen, PlacingModePlacesASiteAboveThePanelsAndMovesBelowThem) {
   Placing = true;
   PlacingKind = 1;
   rightClick(screenOf(8), 700);  // over the panels: a move order
-  EXPECT_EQ(UnitCount, 3);
+  EXPECT_EQ(UnitCount, 4);
   EXPECT_EQ(Units[kCC].State, stMoving);
   EXPECT_EQ(Units[kCC].DestY, (700 + 32 + 32) / 64);
   EXPECT_TRUE(Placing);
   rightClick(screenOf(8), screenOf(3));
-  ASSERT_EQ(UnitCount, 4);
-  EXPECT_EQ(Units[4].Class, ucBuildingSite);
+  ASSERT_EQ(UnitCount, 5);
+  EXPECT_EQ(Units[5].Class, ucBuildingSite);
   EXPECT_FALSE(Placing);
+}
+
+TEST_F(PlayScreen, ASiteThePlayerPlacedShowsItsBuildingPanel) {
+  const int32_t site = PlaceSite(8, 3, 1);
+  ASSERT_NE(site, 0);
+  Units[site].BuildProgress = 256;
+  Select(site);
+  engine.clearFrame();
+  Draw();
+  EXPECT_FALSE(Units[site].RadioReached) << "a site is never in the network";
+  EXPECT_NE(text().find(cp("Строительство объекта: Центр Квалификации")), std::string::npos);
+  EXPECT_EQ(text().find(cp("Об этом объекте мне ничего не известно")), std::string::npos);
 }
 
 TEST_F(PlayScreen, NumberDisplayPadsWithZerosInItsFrame) {

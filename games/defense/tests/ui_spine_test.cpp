@@ -491,3 +491,44 @@ TEST_F(Spine, KillsPastTheLargestCountStayThere) {
   EXPECT_EQ(Game.TotalKills, 2147483647);
   EXPECT_EQ(ini("Тест", "kills"), "2147483647");
 }
+
+// A level that cannot be played says why in the message window, which leads back to the menu.
+TEST_F(Spine, ALevelThatCannotBeReadSaysWhyAndLeadsBackToTheMenu) {
+  struct Case {
+    const char* name;
+    void (*damage)(const fs::path& level);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Empty", [](const fs::path& l) { std::ofstream(l / "Data.bmp", std::ios::trunc); }, "Уровень 2: Файл Data.bmp пуст."},
+      {"Missing", [](const fs::path& l) { fs::remove(l / "Data.bmp"); }, "Уровень 2: Нет файла Data.bmp."},
+      {"NotAPicture", [](const fs::path& l) { std::ofstream(l / "Data.bmp") << "BM"; }, "Уровень 2: Файл Data.bmp повреждён."},
+  };
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "level", 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLevel(dir, 2, "[Main]\ntime=100\nenemies=2\n");
+    c.damage(dir / "Data/Levels/2");
+    const fs::path log = dir / "state.txt";
+    SetStateLog(kit::StateLog(log));
+    click(512, 368);  // "Загрузить старую игру"
+    ASSERT_EQ(Game.Screen, scChooseProfile);
+    click(512, 384 - 32 - 24 + 30);  // the one profile
+    SetStateLog(kit::StateLog());
+    EXPECT_EQ(Game.Screen, scMessage);
+    frame();
+    // Glyphs are recorded without the line breaks between them: compared without spaces.
+    auto unspaced = [](std::string s) { return std::erase(s, ' '), s; };
+    const std::string shown = unspaced(engine.textDrawn(font));
+    EXPECT_NE(shown.find(unspaced(cp("Не могу загрузить уровень"))), std::string::npos);
+    EXPECT_NE(shown.find(unspaced(cp(c.said))), std::string::npos);
+    std::ifstream logged(log);
+    const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find(std::string("message ") + c.said), std::string::npos) << lines;
+    EXPECT_EQ(engine.media.back().first, "Data/Sound/MainMenu.mp3");
+    click(512, 432);  // "Понятно"
+    EXPECT_EQ(Game.Screen, scMainMenu);
+  }
+}
