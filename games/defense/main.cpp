@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
   oe.OE_RegProcedure(OE_PROC_DRAW, &defense::Draw);
   oe.OE_ChangeScreenOptions(1024, 768, 32, 0, 1, 1);
   oe.OE_ShowCursor(0);
-  oe.OE_Init(16, 0);
-  return 0;
+  // The engine's status: not 0 when it could not start (no video, a refused script) or when
+  // the run failed.
+  return oe.OE_Init(16, 0);
 }

@@ -4,6 +4,8 @@
 #   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
 #   level2    - a seeded game on level 2, defended by one Defender to the won screen, repeats
 #               exactly;
+#   startup   - a program that cannot start (a script that cannot be read, no video driver)
+#               ends with a status that says so;
 #   fullsave  - the same game won on a full disk: the won window says the profile cannot be
 #               saved, the profile's file is as it was and no temporary is left beside it.
 set -euo pipefail
@@ -53,6 +55,19 @@ level2|all)
   grep -q "^level=3" "$WORK/data/Data/Players/Игрок/Player.ini" || fail "the profile does not hold level 3"
   cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
   echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
+  ;;&
+startup|all)
+  mkdata
+  status=0
+  (cd "$WORK/data" && "$PROGRAM" --frames 5 --script "$WORK/no-such-script.txt" 2>/dev/null) || status=$?
+  [ "$status" -ne 0 ] || fail "a script that cannot be read ended with status 0"
+  status=0
+  (cd "$WORK/data" && SDL_VIDEODRIVER=no-such-driver "$PROGRAM" --frames 5 2>/dev/null) || status=$?
+  [ "$status" -ne 0 ] || fail "a start without a video driver ended with status 0"
+  status=0
+  (cd "$WORK/data" && "$PROGRAM" --frames 5) || status=$?
+  [ "$status" -eq 0 ] || fail "a run that did its job ended with status $status"
+  echo "start-up: failures end with a status, a good run with 0"
   ;;&
 fullsave|all)
   mkdata

@@ -15,9 +15,9 @@ if(TARGET defense_ui)
 endif()
 
 # The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice,
-# and level 2 won on a full disk.
+# the start-up failures, and level 2 won on a full disk.
 if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
-  foreach(run tutorial level2 fullsave)
+  foreach(run tutorial level2 startup fullsave)
     add_test(NAME defense_scripted_${run}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
     set_tests_properties(defense_scripted_${run} PROPERTIES LABELS slow TIMEOUT 240)
