@@ -202,3 +202,52 @@ TEST_F(PlayScreen, MiniMapDotsTheMachinesTheNetworkReaches) {
   EXPECT_FLOAT_EQ(dots[0].x, 108.0f / 20 * 4 + 20);
   EXPECT_EQ(dots[0].colour, 0x0000FFu);  // the selected one is red
 }
+
+// Orders the Command Center cannot carry out are said under its panel's text.
+TEST_F(PlayScreen, AnOrderThatCannotBeCarriedOutIsSaid) {
+  struct Case {
+    const char* name;
+    bool placing;
+    TCell cell;
+    int32_t enemiesToCome;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"RobotWithEveryCornerTaken", false, {12, 4}, 0, "Туда не пройти!"},
+      {"SiteOnTheRobot", true, {12, 4}, 0, "Здесь строить нельзя!"},
+      {"SiteWithNoRoomForTheEnemies", true, {8, 3}, kMaxUnits - 4, "Больше не построить!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitCount = 4;
+    if (!c.placing) {
+      Units[kRobot].Enabled = 1;
+      for (TCell corner : {TCell{11, 3}, {13, 3}, {11, 5}, {13, 5}}) {
+        TUnit alga;
+        alga.X = static_cast<float>(corner.X), alga.Y = static_cast<float>(corner.Y);
+        alga.Class = ucAlga;
+        alga.HitPoints = 1;
+        AddUnit(alga);
+      }
+    }
+    selectCommandCenter();
+    EnemiesToCome = c.enemiesToCome;
+    Placing = c.placing;
+    PlacingKind = 1;
+    rightClick(screenOf(c.cell.X), screenOf(c.cell.Y));
+    EXPECT_EQ(Units[kCC].State, stIdle);
+    if (c.placing) {
+      EXPECT_EQ(UnitCount, 4) << "nothing placed";
+    }
+    engine.clearFrame();
+    Draw();
+    EXPECT_NE(text().find(cp(c.said)), std::string::npos);
+    // It goes after a while.
+    for (int i = 0; i < 121; ++i) Draw();
+    engine.clearFrame();
+    Draw();
+    EXPECT_EQ(text().find(cp(c.said)), std::string::npos);
+    UnitCount = 4;
+    RebuildOccupancy();
+  }
+}
