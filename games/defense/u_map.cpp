@@ -177,6 +177,7 @@ TLevelLoad BuildLevel(int32_t width, int32_t height, const std::vector<uint32_t>
   BuildGround(pixels);
   ReadObjects(pixels);
   BoundEnemiesToTheUnitTable(result);
+  if (result.message.ends_with("; ")) result.message.resize(result.message.size() - 2);
   Level.MiniMapScaleX = 108.0f / (kWorldCell * static_cast<float>(width - 1));
   Level.MiniMapScaleY = 108.0f / (kWorldCell * static_cast<float>(height - 1));
   result.ok = true;
