@@ -6,8 +6,8 @@
 #               exactly;
 #   startup   - a program that cannot start (a script that cannot be read, no video driver)
 #               ends with a status that says so;
-#   fullsave  - the same game won on a full disk: the won window says the profile cannot be
-#               saved, the profile's file is as it was and no temporary is left beside it.
+#   fullsave  - the tutorial won with a profile that cannot be saved: the won window says so,
+#               the profile's file is as it was and nothing is left beside it.
 set -euo pipefail
 PROGRAM=$1
 DATA=$2
@@ -71,18 +71,19 @@ startup|all)
   ;;&
 fullsave|all)
   mkdata
-  folder=$WORK/data/Data/Players/Игрок
+  folder=$WORK/data/Data/Players/Тест
   mkdir -p "$folder"
-  printf '[Player]\r\ndifficult=0\r\nlevel=2\r\nkills=0\r\nprogress=20\r\n' >"$folder/Player.ini"
-  cp "$folder/Player.ini" "$WORK/before.ini"
-  # The save writes a temporary beside the file first: here it lands on a device that is always full.
-  ln -s /dev/full "$folder/Player.ini.tmp"
-  run "$SCRIPTS/level2.txt" 1300 "$WORK/fullsave.state" 2>"$WORK/fullsave.err"
-  grep -q " screen 5$" "$WORK/fullsave.state" || fail "level 2 was not won"
+  # The profile's file is a device that is always full: it reads as a new profile (level 1)
+  # and cannot be written.
+  ln -s /dev/full "$folder/Player.ini"
+  # The tutorial, loaded from the profile list instead of made on the name screen.
+  { echo "5 click left 512 368"; echo "10 click left 512 358"; sed -n '/^# 0:/,$p' "$SCRIPTS/tutorial.txt"; } >"$WORK/fullsave.txt"
+  run "$WORK/fullsave.txt" 830 "$WORK/fullsave.state" 2>"$WORK/fullsave.err"
+  grep -q " screen 5$" "$WORK/fullsave.state" || fail "the tutorial was not won"
   grep -q " message Не могу сохранить профиль!$" "$WORK/fullsave.state" || fail "the failed save was not shown"
   grep -q "cannot be saved" "$WORK/fullsave.err" || fail "the failed save was not said on stderr"
-  cmp -s "$folder/Player.ini" "$WORK/before.ini" || fail "the profile's file changed: $(cat "$folder/Player.ini")"
-  [ ! -e "$folder/Player.ini.tmp" ] && [ ! -L "$folder/Player.ini.tmp" ] || fail "a temporary was left beside the profile"
+  [ "$(readlink "$folder/Player.ini")" = /dev/full ] || fail "the profile's file was replaced"
+  [ "$(ls -A "$folder")" = Player.ini ] || fail "something was left beside the profile: $(ls -A "$folder")"
   echo "full disk: the failed save shown, the profile as it was"
   ;;
 esac

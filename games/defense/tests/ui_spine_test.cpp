@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <kit/codepage.h>
 #include <kit/ini.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "Profiles.h"
 #include "Resources.h"
@@ -417,6 +420,27 @@ TEST_F(Spine, TheNameScreenStartsOnEnterAndOnTheFirstClickWhileTyping) {
   }
 }
 
+// Writes beyond a few bytes fail while this lives, as on a full disk (the signal such a write
+// raises is ignored, so the write fails with an error instead).
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
 // A won level whose profile cannot be saved: the won window says so, the file stays as it was
 // with no temporary left beside it, and the session goes on with the progress.
 TEST_F(Spine, AWonLevelThatCannotBeSavedSaysSoAndKeepsTheProgress) {
@@ -424,13 +448,14 @@ TEST_F(Spine, AWonLevelThatCannotBeSavedSaysSoAndKeepsTheProgress) {
     const char* name;
     void (*breakIt)(const fs::path& folder);
     void (*mend)(const fs::path& folder);
+    bool diskFull;  // while the level is won (the state log cannot be written then either)
   };
   const Case cases[] = {
       {"TheFileIsALinkToAFullDevice", [](const fs::path& f) { fs::remove(f / "Player.ini"), fs::create_symlink("/dev/full", f / "Player.ini"); },
-       [](const fs::path& f) { fs::remove(f / "Player.ini"); }},
-      {"TheDiskIsFull", [](const fs::path& f) { fs::create_symlink("/dev/full", f / "Player.ini.tmp"); }, [](const fs::path&) {}},
+       [](const fs::path& f) { fs::remove(f / "Player.ini"); }, false},
+      {"TheDiskIsFull", [](const fs::path&) {}, [](const fs::path&) {}, true},
       {"TheFolderCannotBeWritten", [](const fs::path& f) { fs::rename(f, f.string() + ".away"), std::ofstream(f) << "x"; },
-       [](const fs::path& f) { fs::remove(f), fs::rename(f.string() + ".away", f); }},
+       [](const fs::path& f) { fs::remove(f), fs::rename(f.string() + ".away", f); }, false},
   };
   const int font = engine.texture("Data/GUI/Thefont.tga");
   for (const Case& c : cases) {
@@ -449,21 +474,29 @@ TEST_F(Spine, AWonLevelThatCannotBeSavedSaysSoAndKeepsTheProgress) {
     const fs::path log = dir / "state.txt";
     SetStateLog(kit::StateLog(log));
     Kills = 2;
-    LevelWon();
+    {
+      std::optional<FullDisk> full;
+      if (c.diskFull) full.emplace();
+      LevelWon();
+    }
     SetStateLog(kit::StateLog());
     EXPECT_TRUE(Game.SaveFailed);
     frame();
     EXPECT_NE(engine.textDrawn(font).find(cp("Не могу сохранить профиль!")), std::string::npos);
-    std::ifstream logged(log);
-    const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
-    EXPECT_NE(lines.find("message Не могу сохранить профиль!"), std::string::npos) << lines;
+    if (!c.diskFull) {
+      std::ifstream logged(log);
+      const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+      EXPECT_NE(lines.find("message Не могу сохранить профиль!"), std::string::npos) << lines;
+    }
     // What was there is as it was, and nothing is left beside it.
     EXPECT_EQ(fs::symlink_status(folder / "Player.ini").type(), before);
     if (plainFile) {
       EXPECT_EQ(ini("Тест", "difficult"), content);
     }
-    EXPECT_FALSE(fs::exists(fs::symlink_status(folder / "Player.ini.tmp")));
-    // "Следующий" plays level 2, and the profile's list shows the progress of the session.
+    if (fs::is_directory(folder)) {
+      for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), "Player.ini");
+    }
+    // "Следующий" plays level 2 with the progress of the session.
     click(512, 342);
     ASSERT_EQ(Game.Screen, scPlaying);
     EXPECT_EQ(Game.LevelNumber, 2);

@@ -15,7 +15,7 @@ if(TARGET defense_ui)
 endif()
 
 # The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice,
-# the start-up failures, and level 2 won on a full disk.
+# the start-up failures, and the tutorial won with a profile that cannot be saved.
 if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
   foreach(run tutorial level2 startup fullsave)
     add_test(NAME defense_scripted_${run}
