@@ -25,20 +25,6 @@ constexpr uint32_t kWhite = 0xFFFFFF, kGreen = 0x00FF00, kRed = 0x0000FF;
 
 TUnit& UnitAt(int32_t i) { return Units[static_cast<size_t>(i)]; }
 
-// An order the Command Center cannot carry out is said under its panel's text for a while.
-constexpr long kNoticeFrames = 120;  // two seconds at 60 frames a second
-struct TNotice {
-  std::string Text;
-  long Until = 0;  // the frame it goes
-} notice;
-
-void Refused(const char* utf8) {
-  notice = {cp(utf8), Game.Frame + kNoticeFrames};
-  LogState(std::string("refused ") + utf8);
-}
-
-void NoWay() { Refused("Туда не пройти!"); }
-
 std::string ClassName(int32_t cls) { return cp(ClassSet[static_cast<size_t>(std::clamp(cls, 0, kClassCount - 1))].Name); }
 
 std::string FirmwareText(const TUnit& u) { return cp("Прошивка: ") + std::to_string(u.Firmware) + ".0"; }
@@ -150,6 +136,20 @@ void SitePanel(const TUnit& u) {
   ProgressBar(static_cast<float>(u.BuildProgress) / BuildTable[kind].Steps, 160, 654, 158);
 }
 
+// An order the Command Center cannot carry out is said under its panel's text for a while.
+constexpr long kNoticeFrames = 120;  // two seconds at 60 frames a second
+struct TNotice {
+  std::string Text;
+  long Until = 0;  // the frame it goes
+} notice;
+
+void Refused(const char* utf8) {
+  notice = {cp(utf8), Game.Frame + kNoticeFrames};
+  LogState(std::string("refused ") + utf8);
+}
+
+void NoWay() { Refused("Туда не пройти!"); }
+
 // Orders by hovering a machine and right-clicking it; true when a right click was taken.
 bool HoverOrders(TCell cell) {
   const int32_t target = UnitOnCell(cell);
@@ -240,8 +240,7 @@ void SelectedPanels() {
   const float px = kWorldCell * u.X + CameraX, py = kWorldCell * u.Y + CameraY;
   oe.SSprite_Draw(ScreenTextures.SelectedTile, px - 64, py - 64, 128, 128, 255, 0, FX_BLEND);
   Window(ClassName(u.Class), 255, 148, 610, 728, 148);
-  // The Artificial Intelligence and the sites the player placed are known without the network.
-  if (u.Class != ucIntelligence && u.Class != ucBuildingSite && !u.RadioReached) {
+  if (u.Class != ucIntelligence && !u.RadioReached) {
     Text(cp("Об этом объекте мне ничего не известно. Возможно,") + '\r' +
              cp("я не могу обнаружить его из-за неустойчивого") + '\r' +
              cp("радиосигнала. Если ИИ остановлен, запустите его.") + '\r' + cp("Попытайтесь включить это устройство."),

@@ -134,7 +134,7 @@ void BeginNewProfile() {
       break;
     case TCreate::Failed:
       std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", made.Error.c_str());
-      Game.NameMessage = cp(kCannotSave);
+      Game.NameMessage = cp("Не могу сохранить профиль!");
       break;
     case TCreate::Created:
       StartProfile(made.Name);

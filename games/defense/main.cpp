@@ -45,7 +45,6 @@ int main(int argc, char** argv) {
   oe.OE_RegProcedure(OE_PROC_DRAW, &defense::Draw);
   oe.OE_ChangeScreenOptions(1024, 768, 32, 0, 1, 1);
   oe.OE_ShowCursor(0);
-  // The engine's status: not 0 when it could not start (no video, a refused script) or when
-  // the run failed.
+  // The loop's status: a window that cannot open (no display, broken data) is a failure.
   return oe.OE_Init(16, 0);
 }

@@ -386,7 +386,8 @@ void GameStep(const TStepInput& input) {
   for (int32_t i = 1; i <= UnitCount; ++i) {
     TUnit& u = unitAt(i);
     if (u.HitPoints > 0) {
-      u.RadioReached = 0;
+      // The sites the player placed are known without the network (they are never switched on).
+      u.RadioReached = u.Class == ucBuildingSite;
       u.ChildCount = 0;
     }
   }

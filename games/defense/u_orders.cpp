@@ -1,6 +1,5 @@
 #include "u_orders.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "u_game.h"
@@ -68,7 +67,7 @@ void SendToRetraining(int32_t worker) {
 
 }  // namespace
 
-bool RoomForASite() { return UnitCount + 1 + std::max(EnemiesToCome, 0) <= kMaxUnits; }
+bool RoomForASite() { return UnitCount + 1 + (EnemiesToCome > 0 ? EnemiesToCome : 0) <= kMaxUnits; }
 
 TCell FreeCorner(TCell cell, float px, float py, int32_t orderedUnit) {
   const TCell candidates[4] = {
@@ -107,6 +106,7 @@ int32_t PlaceSite(int32_t x, int32_t y, int32_t kind) {
   site.WorkTarget = kind;
   site.HitPoints = ClassSet[BuildTable[kind].Class].HitPoints;
   site.Firmware = 1;  // every machine's firmware is 1.0, a site's too
+  site.RadioReached = 1;  // the player's own site is known
   const int32_t n = AddUnit(site);
   if (!n) return 0;
   Host().PlaySound(GameSound::BasePlaced, ucBuildingSite);

@@ -3,11 +3,7 @@
 # generated data linked in, the players' folder empty):
 #   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
 #   level2    - a seeded game on level 2, defended by one Defender to the won screen, repeats
-#               exactly;
-#   startup   - a program that cannot start (a script that cannot be read, no video driver)
-#               ends with a status that says so;
-#   fullsave  - the tutorial won with a profile that cannot be saved: the won window says so,
-#               the profile's file is as it was and nothing is left beside it.
+#               exactly.
 set -euo pipefail
 PROGRAM=$1
 DATA=$2
@@ -55,35 +51,5 @@ level2|all)
   grep -q "^level=3" "$WORK/data/Data/Players/Игрок/Player.ini" || fail "the profile does not hold level 3"
   cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
   echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
-  ;;&
-startup|all)
-  mkdata
-  status=0
-  (cd "$WORK/data" && "$PROGRAM" --frames 5 --script "$WORK/no-such-script.txt" 2>/dev/null) || status=$?
-  [ "$status" -ne 0 ] || fail "a script that cannot be read ended with status 0"
-  status=0
-  (cd "$WORK/data" && SDL_VIDEODRIVER=no-such-driver "$PROGRAM" --frames 5 2>/dev/null) || status=$?
-  [ "$status" -ne 0 ] || fail "a start without a video driver ended with status 0"
-  status=0
-  (cd "$WORK/data" && "$PROGRAM" --frames 5) || status=$?
-  [ "$status" -eq 0 ] || fail "a run that did its job ended with status $status"
-  echo "start-up: failures end with a status, a good run with 0"
-  ;;&
-fullsave|all)
-  mkdata
-  folder=$WORK/data/Data/Players/Тест
-  mkdir -p "$folder"
-  # The profile's file is a device that is always full: it reads as a new profile (level 1)
-  # and cannot be written.
-  ln -s /dev/full "$folder/Player.ini"
-  # The tutorial, loaded from the profile list instead of made on the name screen.
-  { echo "5 click left 512 368"; echo "10 click left 512 358"; sed -n '/^# 0:/,$p' "$SCRIPTS/tutorial.txt"; } >"$WORK/fullsave.txt"
-  run "$WORK/fullsave.txt" 830 "$WORK/fullsave.state" 2>"$WORK/fullsave.err"
-  grep -q " screen 5$" "$WORK/fullsave.state" || fail "the tutorial was not won"
-  grep -q " message Не могу сохранить профиль!$" "$WORK/fullsave.state" || fail "the failed save was not shown"
-  grep -q "cannot be saved" "$WORK/fullsave.err" || fail "the failed save was not said on stderr"
-  [ "$(readlink "$folder/Player.ini")" = /dev/full ] || fail "the profile's file was replaced"
-  [ "$(ls -A "$folder")" = Player.ini ] || fail "something was left beside the profile: $(ls -A "$folder")"
-  echo "full disk: the failed save shown, the profile as it was"
   ;;
 esac

@@ -169,9 +169,10 @@ TEST_F(PlayScreen, ASiteThePlayerPlacedShowsItsBuildingPanel) {
   ASSERT_NE(site, 0);
   Units[site].BuildProgress = 256;
   Select(site);
+  GameStep();
   engine.clearFrame();
   Draw();
-  EXPECT_FALSE(Units[site].RadioReached) << "a site is never in the network";
+  for (int32_t e = 0; e < RadioCount; ++e) EXPECT_NE(RadioList[e].Unit, site) << "a site is never in the network";
   EXPECT_NE(text().find(cp("Строительство объекта: Центр Квалификации")), std::string::npos);
   EXPECT_EQ(text().find(cp("Об этом объекте мне ничего не известно")), std::string::npos);
 }

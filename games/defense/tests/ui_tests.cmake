@@ -14,12 +14,20 @@ if(TARGET defense_ui)
   endif()
 endif()
 
-# The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice,
-# the start-up failures, and the tutorial won with a profile that cannot be saved.
+# The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice.
 if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
-  foreach(run tutorial level2 startup fullsave)
+  foreach(run tutorial level2)
     add_test(NAME defense_scripted_${run}
       COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
     set_tests_properties(defense_scripted_${run} PROPERTIES LABELS slow TIMEOUT 240)
+  endforeach()
+endif()
+
+# Runs that cannot do their job: a start that fails, a profile that cannot be saved.
+if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
+  foreach(run startup fullsave)
+    add_test(NAME defense_failure_${run}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/failure_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
+    set_tests_properties(defense_failure_${run} PROPERTIES LABELS slow TIMEOUT 240)
   endforeach()
 endif()
