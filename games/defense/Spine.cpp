@@ -36,7 +36,6 @@ int32_t loadPauseMs = 0;
 kit::StateLog stateLog;
 
 const char* kDifficultyNames[3] = {"Новичок", "Сурово", "Мне конец"};
-const char* const kCannotSave = "Не могу сохранить профиль!";
 
 std::string DifficultyName(int32_t d) { return cp(kDifficultyNames[std::clamp(d, 0, 2)]); }
 
@@ -208,6 +207,8 @@ void ProfileList(bool records) {
   if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n + half)) SetScreen(scMainMenu);
   if (!chosen.empty()) StartProfile(chosen);
 }
+
+const char* const kCannotSave = "Не могу сохранить профиль!";
 
 void EndWindow(const char* title) {
   Window(cp(title), 255, 414, 304, 196, 162);
