@@ -16,9 +16,10 @@ TFileRead ReadFileUpTo(const std::filesystem::path& path, size_t limit) {
     result.Error = path.string() + ": no such file";
     return result;
   }
-  if (std::filesystem::is_directory(status)) {
+  // A folder, a device or a pipe in a file's place is not read: a pipe would wait for ever.
+  if (!std::filesystem::is_regular_file(status)) {
     result.Status = TFileRead::Unreadable;
-    result.Error = path.string() + ": a folder, not a file";
+    result.Error = path.string() + (std::filesystem::is_directory(status) ? ": a folder" : ": a device") + ", not a file";
     return result;
   }
   std::ifstream in(path, std::ios::binary);
@@ -28,7 +29,7 @@ TFileRead ReadFileUpTo(const std::filesystem::path& path, size_t limit) {
     return result;
   }
   // Read in pieces up to one byte past the limit, which tells a file of exactly the limit from
-  // a larger one; the size the folder states is not trusted (devices and pipes state none).
+  // a larger one; the size the folder stated may have changed since.
   char piece[64 * 1024];
   while (in && result.Bytes.size() <= limit) {
     in.read(piece, static_cast<std::streamsize>(std::min(sizeof piece, limit + 1 - result.Bytes.size())));

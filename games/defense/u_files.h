@@ -1,6 +1,6 @@
 // Whole files read with a bound on their size: the game's settings, profiles and level pictures
-// are small, so a huge file, or a device or endless stream in a file's place, is refused by name
-// instead of being read without end.
+// are small, so a huge file, or a device or pipe in a file's place, is refused by name instead
+// of being read without end.
 #pragma once
 #include <cstddef>
 #include <filesystem>
