@@ -64,13 +64,13 @@ class DefenseLevelPlaythrough : public RulesTest, public ::testing::WithParamInt
       if (Units[i].Class == ucRobot) robots.push_back(i);
   }
 
-  // The plain way to play: every order waits for the Command Center to be heard and idle.
-  void PlayAsAPlayerWould() {
+  // The Artificial Intelligence switched on, and a Qualification Center built beside the
+  // Command Center and switched on; every order waits for the Command Center to be heard and idle.
+  void BuildTheCentre() {
     const int32_t ai = Level.Intelligence, cc = Level.CommandCenter;
-    auto commandCenterReady = [&] { return Idle(cc) && Units[cc].RadioReached == 1; };
     Activate(ai);
     ASSERT_TRUE(TickUntil([&] { return Units[ai].State == stOn; }, 10 * kStepsPerSecond));
-    ASSERT_TRUE(TickUntil(commandCenterReady, 10 * kStepsPerSecond));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 10 * kStepsPerSecond));
     const TCell spot = FreeCellNear(Nearest(Units[cc].X), Nearest(Units[cc].Y));
     const int32_t centre = PlaceSite(spot.X, spot.Y, 1);
     ASSERT_NE(centre, 0);
@@ -78,23 +78,50 @@ class DefenseLevelPlaythrough : public RulesTest, public ::testing::WithParamInt
     ASSERT_TRUE(TickUntil([&] { return Units[centre].RadioReached == 1; }, 10 * kStepsPerSecond));
     Activate(centre);
     ASSERT_TRUE(TickUntil([&] { return Units[centre].State == stOn; }, 10 * kStepsPerSecond));
-    // Each robot switched on and then retrained: the second order finds the Command Center
-    // already at the robot's corner, and robots meet at the centre's corners.
-    for (const int32_t robot : robots) {
-      SCOPED_TRACE("robot " + std::to_string(robot));
-      ASSERT_TRUE(TickUntil(commandCenterReady, 60 * kStepsPerSecond));
-      ASSERT_TRUE(OrderEnable(robot));
-      ASSERT_TRUE(TickUntil([&] { return Units[robot].RadioReached == 1 && Idle(cc); }, 60 * kStepsPerSecond));
-      ASSERT_TRUE(OrderRequalify(robot));
-      const TUnit& r = Units[static_cast<size_t>(robot)];
-      ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
-      EXPECT_TRUE((r.State == stMoving && r.NextState == stQualifying) || r.State == stQualifying || r.Qualification == 1)
-          << "on its way to the Qualification Center";
-    }
+  }
+
+  bool CommandCenterReady() const {
+    const int32_t cc = Level.CommandCenter;
+    return Idle(cc) && Units[cc].RadioReached == 1;
+  }
+
+  void SwitchOn(int32_t robot) {
+    SCOPED_TRACE("robot " + std::to_string(robot));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 60 * kStepsPerSecond));
+    ASSERT_TRUE(OrderEnable(robot));
+    ASSERT_TRUE(TickUntil([&] { return Units[robot].RadioReached == 1 && Idle(Level.CommandCenter); }, 60 * kStepsPerSecond));
+  }
+
+  // One order, given once: the robot sets off for the centre.
+  void Retrain(int32_t robot) {
+    SCOPED_TRACE("robot " + std::to_string(robot));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 60 * kStepsPerSecond));
+    ASSERT_TRUE(OrderRequalify(robot));
+    const TUnit& r = Units[static_cast<size_t>(robot)];
+    ASSERT_TRUE(TickUntil([&] { return Idle(Level.CommandCenter); }, 60 * kStepsPerSecond));
+    EXPECT_TRUE((r.State == stMoving && r.NextState == stQualifying) || r.State == stQualifying || r.Qualification == 1)
+        << "on its way to the Qualification Center";
+  }
+
+  void EveryRobotBecomesADefender() {
     for (const int32_t robot : robots) {
       SCOPED_TRACE("robot " + std::to_string(robot));
       EXPECT_TRUE(TickUntil([&] { return Units[robot].Qualification == 1; }, 60 * kStepsPerSecond));
     }
+  }
+
+  // The plain way to play: each robot switched on and then retrained, so the second order finds
+  // the Command Center already at the robot's corner.
+  void PlayAsAPlayerWould() {
+    BuildTheCentre();
+    if (HasFatalFailure()) return;
+    for (const int32_t robot : robots) {
+      SwitchOn(robot);
+      if (HasFatalFailure()) return;
+      Retrain(robot);
+      if (HasFatalFailure()) return;
+    }
+    EveryRobotBecomesADefender();
   }
 
   std::vector<int32_t> robots;
@@ -124,6 +151,22 @@ TEST_P(DefenseLevelPlaythrough, DefendersMadeFromEveryRobotWinIt) {
   std::printf("level %d: retrained in %d s, won after %d s, %d of %d algae and %d of %zu Defenders left, %.4f searches a step\n",
               GetParam(), secondsToRetrain, TicksPlayed / kStepsPerSecond, algaeLeft, AlgaeCount, defendersLeft,
               robots.size(), searchesPerStep);
+}
+
+// Every robot switched on first, then all retrained one order after another: robots on their
+// way meet at the centre's corners, and one whose corner is taken takes another.
+TEST_P(DefenseLevelPlaythrough, RobotsRetrainedInARowAllBecomeDefenders) {
+  BuildTheCentre();
+  if (HasFatalFailure()) return;
+  for (const int32_t robot : robots) {
+    SwitchOn(robot);
+    if (HasFatalFailure()) return;
+  }
+  for (const int32_t robot : robots) {
+    Retrain(robot);
+    if (HasFatalFailure()) return;
+  }
+  EveryRobotBecomesADefender();
 }
 
 TEST_P(DefenseLevelPlaythrough, LeftAloneItIsLost) {
