@@ -386,8 +386,10 @@ void StartProfile(const std::string& name) {
     const TUnit& ai = Units[static_cast<size_t>(Level.Intelligence)];
     CameraX = 512 - Nearest(kWorldCell * ai.X);
     CameraY = 300 - Nearest(kWorldCell * ai.Y);
-    ScrollCamera(512, 384);
   }
+  // Within the field from the first picture on (a saved view far outside would overflow the
+  // drawing's sums before the first step's clamps).
+  ScrollCamera(512, 384);
   ResetPlayScreen();
   oe.Media_Stop();
   RedrawFog();

@@ -565,3 +565,13 @@ TEST_F(Spine, ALevelThatCannotBeReadSaysWhyAndLeadsBackToTheMenu) {
     EXPECT_EQ(Game.Screen, scMainMenu);
   }
 }
+
+TEST_F(Spine, ASavedViewFarOutsideTheFieldOpensInsideIt) {
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "EyeX", 2147483647);
+  WriteProfileValue(cp("Тест"), "EyeY", -2147483647 - 1);
+  StartProfile(cp("Тест"));  // 20 x 14 cells
+  EXPECT_EQ(CameraX, -32);
+  EXPECT_EQ(CameraY, 832 - 64 * 14);
+  frame();
+}
