@@ -9,6 +9,7 @@
 #include <limits>
 #include <thread>
 
+#include "MessageWindow.h"
 #include "PlayScreen.h"
 #include "Resources.h"
 #include "omega.h"
@@ -168,7 +169,7 @@ void ProfileBar(int32_t y, int32_t progress) {
   oe.Pr2D_Rect(422, static_cast<float>(y), progress / 100.0f * 179, 2, 0xFFFFFF, 255, 1);
 }
 
-// The page of the profile list shown, kept within the pages there are.
+// How many pages the profile list takes (one when it is empty).
 int32_t ProfilePages() { return std::max<int32_t>(1, (static_cast<int32_t>(Game.Players.size()) + kPerPage - 1) / kPerPage); }
 
 // Screens 3 and 7 list the profiles in one window, ten at a time; with more, a row of page
@@ -245,37 +246,6 @@ void LevelWonScreen() {
     SetScreen(scMainMenu);
     PlayMenuMusic();
   }
-}
-
-// The reason a level cannot be played, as the message window says it (lines of at most 26
-// characters, the window's width).
-const char* LevelProblemText(TLevelProblem problem) {
-  switch (problem) {
-    case TLevelProblem::PictureMissing: return "Нет файла Data.bmp.";
-    case TLevelProblem::PictureEmpty: return "Файл Data.bmp пуст.";
-    case TLevelProblem::PictureTooLarge: return "Файл Data.bmp\rслишком велик.";
-    case TLevelProblem::PictureTooSmall: return "Карта в Data.bmp\rслишком мала.";
-    case TLevelProblem::SettingsUnreadable: return "Не читается файл\rConfig.ini.";
-    case TLevelProblem::NoIntelligence: return "На карте нет ИИ.";
-    case TLevelProblem::NoAlgae: return "На карте нет водорослей.";
-    case TLevelProblem::PictureDamaged:
-    default: return "Файл Data.bmp\rповреждён.";
-  }
-}
-
-void ShowMessage(const std::string& titleUtf8, const std::string& textUtf8) {
-  Game.MessageTitle = cp(titleUtf8.c_str());
-  Game.MessageText = cp(textUtf8.c_str());
-  std::string logged = textUtf8;
-  std::replace(logged.begin(), logged.end(), '\r', ' ');
-  LogState("message " + logged);
-  SetScreen(scMessage);
-}
-
-void MessageScreen() {
-  Window(Game.MessageTitle, 255, 414, 314, 196, 140);
-  Text(Game.MessageText, false, 422, 342);
-  if (Clicked("Понятно", 420)) SetScreen(scMainMenu);
 }
 
 void AuthorsScreen() {
