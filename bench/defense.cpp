@@ -1,6 +1,7 @@
 // defense: the wave path search answered from the occupancy index against the same search
-// scanning every unit for every cell (identical routes), and the game step with 1000 units.
-// The ratios and the step's breakdown are printed after the run.
+// scanning every unit for every cell (identical routes), the game step with 1000 units, and
+// Defenders whose patrols find every point taken. The ratios, the step's parts and the patrol
+// searches are printed after the run.
 #include <benchmark/benchmark.h>
 
 #include <kit/random.h>
@@ -104,56 +105,50 @@ BENCHMARK_CAPTURE(BM_Path, scan_unreachable, false, false)->Unit(benchmark::kMil
 
 // --- Game step --------------------------------------------------------------------------
 
-struct StepVariant {
-  bool radio = true;     // the Artificial Intelligence on, every machine in the tree
-  bool movers = true;    // robots following routes
-  bool fighting = true;  // Defenders aiming and firing at enemies
-  bool feeding = true;   // enemies eating algae
-};
-
-// 1000 units on a 128 x 128 level: the Artificial Intelligence, a Command Center, 500 robots
-// (300 on their way across the map, 200 Defenders among the enemies), 100 algae and 398
+// 1000 units on a 128 x 128 level: the Artificial Intelligence (on), a Command Center, 500
+// robots (300 on their way across the map, 200 Defenders among the enemies), 100 algae and 398
 // enemies, 250 of them feeding. Robots stand 4 cells apart, so the whole network is one tree.
-void MakeStepScene(const StepVariant& v) {
+void MakeStepScene() {
   kit::random::seed(9);
   BuildLevel(kSide, kSide, OpenLevel(kSide, kSide), "[Main]\ntime=0\n", 0);
   const int32_t ai = Put(ucIntelligence, 64, 64, 1);
-  Units[static_cast<size_t>(ai)].State = v.radio ? stOn : stOff;
+  Units[static_cast<size_t>(ai)].State = stOn;
   Put(ucCommandCenter, 66, 64, 1);
   std::vector<int32_t> movers;
   for (int i = 0; i < 300; ++i) {
     const int32_t r = Put(ucRobot, static_cast<float>(4 + (i % 20) * 6), static_cast<float>(4 + (i / 20) * 4), 1);
     movers.push_back(r);
   }
-  std::vector<int32_t> defenders;
   for (int i = 0; i < 200; ++i) {
     const int32_t d = Put(ucRobot, static_cast<float>(6 + (i % 20) * 6), static_cast<float>(66 + (i / 20) * 6), 1);
-    Units[static_cast<size_t>(d)].Qualification = v.fighting ? 1 : 0;
+    Units[static_cast<size_t>(d)].Qualification = 1;
     Units[static_cast<size_t>(d)].PatrolTimer = 512 + kit::random::integer(1024);
-    defenders.push_back(d);
   }
-  for (int i = 0; v.feeding && i < 100; ++i) Put(ucAlga, static_cast<float>(5 + (i % 20) * 6), static_cast<float>(124 - (i / 20)), 0);
+  for (int i = 0; i < 100; ++i) Put(ucAlga, static_cast<float>(5 + (i % 20) * 6), static_cast<float>(124 - (i / 20)), 0);
   for (int i = 0; i < 398; ++i) {
     const int32_t e = Put(ucEnemy, static_cast<float>(8 + (i % 20) * 6), static_cast<float>(67 + (i / 20) * 3), 0);
     TUnit& enemy = Units[static_cast<size_t>(e)];
     enemy.HitPoints = 1000000;  // the fight goes on for the whole measurement
-    enemy.AlgaTarget = v.feeding && i < 250 ? 1 + i % 100 : 0;
+    enemy.AlgaTarget = i < 250 ? 1 + i % 100 : 0;
   }
-  if (v.movers)
-    for (size_t i = 0; i < movers.size(); ++i) SendTo(movers[i], 4 + static_cast<int32_t>((i * 37) % 120), 60 - static_cast<int32_t>(i % 50), 0);
+  for (size_t i = 0; i < movers.size(); ++i) SendTo(movers[i], 4 + static_cast<int32_t>((i * 37) % 120), 60 - static_cast<int32_t>(i % 50), 0);
   SecondTick(true);
 }
 
 // The scene is restored every so many steps so that routes, meals and fights stay under way.
 constexpr int kStepsPerScene = 256;
 
-void BM_GameStep(benchmark::State& state, StepVariant v) {
-  MakeStepScene(v);
+// The step on the full scene; profiled, the step also reads the clock at the edges of its parts
+// and reports each part's time a step.
+void BM_GameStep(benchmark::State& state, bool profiled) {
+  MakeStepScene();
   const auto units = Units;
   const int32_t unitCount = UnitCount, algaeCount = AlgaeCount;
   const auto algae = Algae;
   int steps = 0;
   const int64_t searches = SearchCount;
+  TStepProfile profile;
+  if (profiled) SetStepProfile(&profile);
   for (auto _ : state) {
     GameStep();
     if (++steps == kStepsPerScene) {
@@ -171,22 +166,62 @@ void BM_GameStep(benchmark::State& state, StepVariant v) {
       state.ResumeTiming();
     }
   }
+  SetStepProfile(nullptr);
   state.counters["radio"] = RadioCount;
   state.counters["searches"] = benchmark::Counter(static_cast<double>(SearchCount - searches) / static_cast<double>(state.iterations()));
+  if (profiled && profile.Steps > 0) {
+    const double perStep = 1e6 / static_cast<double>(profile.Steps);
+    state.counters["radio_us"] = profile.Radio * perStep;
+    state.counters["movers_us"] = profile.Movers * perStep;
+    state.counters["fighting_us"] = profile.Fighting * perStep;
+    state.counters["feeding_us"] = profile.Feeding * perStep;
+    state.counters["other_us"] = profile.Other * perStep;
+  }
 }
-BENCHMARK_CAPTURE(BM_GameStep, full, StepVariant{})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameStep, no_radio, StepVariant{false, true, true, true})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameStep, no_movers, StepVariant{true, false, true, true})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameStep, no_fighting, StepVariant{true, true, false, true})->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_GameStep, no_feeding, StepVariant{true, true, true, false})->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameStep, full, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_GameStep, full_profiled, true)->Unit(benchmark::kMicrosecond);
+
+// Defenders on a level of the shipped last level's size (64 x 48, 4 patrol points): 7 of them
+// with every point held by one, so each patrol of the other three finds no way; and 3 of them
+// with the points free.
+void MakePatrolScene(int defenders) {
+  kit::random::seed(11);
+  constexpr int kW = 64, kH = 48;
+  std::vector<uint32_t> pixels = OpenLevel(kW, kH);
+  const TCell points[4] = {{21, 10}, {27, 21}, {21, 36}, {26, 15}};
+  for (const TCell p : points) pixels[static_cast<size_t>(p.Y * kW + p.X)] = 0xFFFF006Eu;
+  BuildLevel(kW, kH, pixels, "[Main]\ntime=10000\n", 0);
+  Units[static_cast<size_t>(Put(ucIntelligence, 5, 23, 1))].State = stOn;
+  Put(ucCommandCenter, 7, 24, 1);
+  for (int i = 0; i < 14; ++i) Put(ucAlga, static_cast<float>(22 + i % 5), static_cast<float>(12 + 11 * (i / 5)), 0);
+  for (int i = 0; i < defenders; ++i) {
+    const bool holdsAPoint = defenders > 4 && i < 4;
+    const TCell at = holdsAPoint ? points[i] : TCell{9 + 2 * i, 30};
+    const int32_t d = Put(ucRobot, static_cast<float>(at.X), static_cast<float>(at.Y), 1);
+    Units[static_cast<size_t>(d)].Qualification = 1;
+    Units[static_cast<size_t>(d)].PatrolTimer = holdsAPoint ? 1 << 30 : 0;  // the holders stay
+  }
+}
+
+void BM_Patrols(benchmark::State& state, int defenders) {
+  MakePatrolScene(defenders);
+  const int64_t searches = SearchCount;
+  for (auto _ : state) GameStep();
+  state.counters["searches"] = benchmark::Counter(static_cast<double>(SearchCount - searches) / static_cast<double>(state.iterations()));
+}
+BENCHMARK_CAPTURE(BM_Patrols, every_point_taken, 7)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_Patrols, points_free, 3)->Unit(benchmark::kMicrosecond);
 
 // Keeps each benchmark's time per iteration (in microseconds) for the summary.
 class Recorder : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> micros;
+  std::map<std::string, std::map<std::string, double>> counters;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
+    for (const Run& r : runs) {
       micros[r.benchmark_name()] = r.GetAdjustedRealTime() * (r.time_unit == benchmark::kMillisecond ? 1000.0 : 1.0);
+      for (const auto& [name, counter] : r.counters) counters[r.benchmark_name()][name] = counter.value;
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
@@ -206,15 +241,22 @@ int main(int argc, char** argv) {
   std::printf("\npath search, 128 x 128, 1000 living units\n");
   ratio("BM_Path/scan_reachable/iterations:3", "BM_Path/index_reachable");
   ratio("BM_Path/scan_unreachable/iterations:3", "BM_Path/index_unreachable");
-  const std::string full = "BM_GameStep/full";
-  if (t.count(full)) {
-    std::printf("\ngame step, 1000 units: %.0f us a step (budget 2000 us)\n", t[full]);
-    for (const char* part : {"no_radio", "no_movers", "no_fighting", "no_feeding"}) {
-      const std::string name = std::string("BM_GameStep/") + part;
-      if (t.count(name))
-        std::printf("  %-9s %6.0f us of it (the step without them: %.0f us)\n", part + 3, t[full] - t[name], t[name]);
+  const std::string full = "BM_GameStep/full", profiled = "BM_GameStep/full_profiled";
+  if (t.count(full) && recorder.counters.count(profiled)) {
+    // The parts are measured inside one run of the step, so they add up to it; the clock reads
+    // themselves cost a little, so each part is shown as its share of the profiled step.
+    auto& c = recorder.counters[profiled];
+    const double sum = c["radio_us"] + c["movers_us"] + c["fighting_us"] + c["feeding_us"] + c["other_us"];
+    std::printf("\ngame step, 1000 units: %.0f us a step (budget 2000 us); its parts, profiled (%.0f us):\n", t[full], sum);
+    for (const char* part : {"radio", "movers", "fighting", "feeding", "other"}) {
+      const double us = c[std::string(part) + "_us"];
+      std::printf("  %-9s %5.1f %% (%.0f us of the unprofiled step)\n", part, 100 * us / sum, t[full] * us / sum);
     }
   }
+  const std::string taken = "BM_Patrols/every_point_taken", free = "BM_Patrols/points_free";
+  if (t.count(taken) && t.count(free))
+    std::printf("\npatrols, 64 x 48: every point taken (7 Defenders) %.2f us and %.4f searches a step; points free (3) %.2f us and %.4f\n",
+                t[taken], recorder.counters[taken]["searches"], t[free], recorder.counters[free]["searches"]);
   benchmark::Shutdown();
   return 0;
 }

@@ -136,6 +136,20 @@ void SitePanel(const TUnit& u) {
   ProgressBar(static_cast<float>(u.BuildProgress) / BuildTable[kind].Steps, 160, 654, 158);
 }
 
+// An order the Command Center cannot carry out is said under its panel's text for a while.
+constexpr long kNoticeFrames = 120;  // two seconds at 60 frames a second
+struct TNotice {
+  std::string Text;
+  long Until = 0;  // the frame it goes
+} notice;
+
+void Refused(const char* utf8) {
+  notice = {cp(utf8), Game.Frame + kNoticeFrames};
+  LogState(std::string("refused ") + utf8);
+}
+
+void NoWay() { Refused("Туда не пройти!"); }
+
 // Orders by hovering a machine and right-clicking it; true when a right click was taken.
 bool HoverOrders(TCell cell) {
   const int32_t target = UnitOnCell(cell);
@@ -150,8 +164,14 @@ bool HoverOrders(TCell cell) {
     order = &OrderBuild;
   }
   if (!oe.Mouse_Click(kRight)) return false;
-  if (order) order(target);
+  if (order && !order(target)) NoWay();
   return true;
+}
+
+void PlaceAt(TCell cell) {
+  if (!RoomForASite()) return Refused("Больше не построить!");
+  if (!PlaceSite(cell.X, cell.Y, PlacingKind)) return Refused("Здесь строить нельзя!");
+  if (UnitAt(Level.CommandCenter).State == stIdle) NoWay();
 }
 
 void Icon(int32_t i, int32_t picture, const std::string& name, bool chosen, bool& clicked) {
@@ -206,10 +226,11 @@ void CommandCenterPanel(int32_t unit) {
     if (oe.Mouse_Click(kRight)) {
       rightTaken = true;
       Placing = false;
-      PlaceSite(cell.X, cell.Y, PlacingKind);
+      PlaceAt(cell);
     }
   }
-  if (!rightTaken && oe.Mouse_Click(kRight)) OrderMove(cell.X, cell.Y);
+  if (!rightTaken && oe.Mouse_Click(kRight) && !OrderMove(cell.X, cell.Y)) NoWay();
+  if (Game.Frame < notice.Until) Text(notice.Text, false, 158, 700);
 }
 
 void SelectedPanels() {
@@ -243,6 +264,7 @@ void SelectedPanels() {
 
 void ResetPlayScreen() {
   Game.ChosenTab = 0;
+  notice = {};
   Placing = false;
   CursorFrame = 1;
 }

@@ -5,9 +5,12 @@
 #include <kit/paths.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <map>
 #include <system_error>
 
 #include "omegaGUI.h"
+#include "u_files.h"
 
 namespace defense {
 
@@ -39,10 +42,35 @@ bool SameName(const std::string& a, const std::string& b) {
 
 int32_t ReadInt(const kit::IniFile& ini, const char* key, int32_t def) { return ini.readInt(kSection, key, def); }
 
+std::string LowerName(const std::string& name) {
+  std::string lower = name;
+  for (char& c : lower) c = static_cast<char>(Lower(static_cast<unsigned char>(c)));
+  return lower;
+}
+
+// Values whose save failed, by profile (any case of its name): the session goes on with them,
+// and every later save of that profile tries them again.
+std::map<std::string, std::map<std::string, int32_t>> unsavedValues;
+
+// The profile's file read with its size bounded; an empty one when missing. Nullopt, with the
+// reason, when it is there but cannot be read.
+std::optional<kit::IniFile> LoadProfileFile(const std::filesystem::path& file, std::string& error) {
+  kit::IniFile ini;
+  const TFileRead read = ReadFileUpTo(kit::findFile(file), kMaxSettingsBytes);
+  if (read.ok()) ini.parse(read.Bytes);
+  if (read.Status == TFileRead::Missing) return ini;
+  if (!read.ok()) {
+    error = read.Error;
+    return std::nullopt;
+  }
+  return ini;
+}
+
 }  // namespace
 
 void SetProfilesRoot(const std::filesystem::path& dataDir) {
   playersDir = kit::userDir("defense", dataDir) / "Data" / "Players";
+  unsavedValues.clear();
 }
 
 std::filesystem::path PlayersDir() { return playersDir; }
@@ -100,7 +128,15 @@ TCreateResult CreateProfile(const std::string& name, int32_t difficulty) {
 TProfile ReadProfile(const std::string& name) {
   const std::optional<std::filesystem::path> folder = FindProfile(name);
   kit::IniFile ini;
-  if (folder) ini.load(*folder / kFile);
+  if (folder) {
+    std::string error;
+    if (std::optional<kit::IniFile> loaded = LoadProfileFile(*folder / kFile, error))
+      ini = std::move(*loaded);
+    else
+      std::fprintf(stderr, "defense: the profile is read as new: %s\n", error.c_str());
+  }
+  if (const auto kept = unsavedValues.find(LowerName(name)); kept != unsavedValues.end())
+    for (const auto& [key, value] : kept->second) ini.writeString(kSection, key, std::to_string(value));
   TProfile p;
   p.Difficulty = std::clamp(ReadInt(ini, "difficult", 0), 0, 2);
   p.Level = std::clamp(ReadInt(ini, "level", 1), 1, kLastLevel + 1);
@@ -111,13 +147,31 @@ TProfile ReadProfile(const std::string& name) {
   return p;
 }
 
-bool WriteProfileValue(const std::string& name, const char* key, int32_t value) {
+bool SaveProfileValues(const std::string& name, const std::vector<std::pair<std::string, int32_t>>& values,
+                       std::string* error) {
+  std::map<std::string, int32_t>& pending = unsavedValues[LowerName(name)];
+  for (const auto& [key, value] : values) pending[key] = value;
   const std::filesystem::path folder = FindProfile(name).value_or(FolderOf(name));
-  kit::IniFile ini(folder / kFile);
-  ini.writeString(kSection, key, std::to_string(value));
-  std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return false;
-  return ini.save();
+  const std::filesystem::path file = folder / kFile;
+  std::string why;
+  std::error_code ec;
+  if (!std::filesystem::is_directory(folder, ec)) {
+    why = folder.string() + ": no such folder";
+  } else if (std::optional<kit::IniFile> ini = LoadProfileFile(file, why)) {
+    // A file that is there but cannot be read is left as it is rather than replaced.
+    for (const auto& [key, value] : pending) ini->writeString(kSection, key, std::to_string(value));
+    if (!ini->save(file)) why = file.string() + ": cannot be written";
+  }
+  if (why.empty()) {
+    unsavedValues.erase(LowerName(name));
+    return true;
+  }
+  if (error) *error = why;
+  return false;
+}
+
+bool WriteProfileValue(const std::string& name, const char* key, int32_t value) {
+  return SaveProfileValues(name, {{key, value}});
 }
 
 std::vector<TLoadPlayer> ListPlayers() {

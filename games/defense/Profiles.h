@@ -28,7 +28,7 @@ struct TProfile {
 };
 
 // Where the profile folders are: dataDir/Data/Players when the data folder may be written,
-// else the same under the kit's user folder for the program.
+// else the same under the kit's user folder for the program. Values kept unsaved are forgotten.
 void SetProfilesRoot(const std::filesystem::path& dataDir);
 std::filesystem::path PlayersDir();
 
@@ -48,9 +48,15 @@ struct TCreateResult {
 // Makes the folder and writes "difficult".
 TCreateResult CreateProfile(const std::string& name, int32_t difficulty);
 
-// Reads a profile (defaults for what is missing), each value kept within its range.
+// Reads a profile (defaults for what is missing or cannot be read), each value kept within its
+// range, with the values of this session that could not be saved.
 TProfile ReadProfile(const std::string& name);
-// Writes one value as a string; false when it could not be written.
+// Writes the values as strings in one save of the profile's file; false, with the reason, when
+// it cannot be written: the file then stays as it was (one that cannot be read is not
+// replaced), and the values are kept for the session and tried again with the next save.
+bool SaveProfileValues(const std::string& name, const std::vector<std::pair<std::string, int32_t>>& values,
+                       std::string* error = nullptr);
+// One value the same way.
 bool WriteProfileValue(const std::string& name, const char* key, int32_t value);
 
 // The profiles in the folder, in name order.

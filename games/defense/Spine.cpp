@@ -6,8 +6,10 @@
 #include <cmath>
 #include <chrono>
 #include <cstdio>
+#include <limits>
 #include <thread>
 
+#include "MessageWindow.h"
 #include "PlayScreen.h"
 #include "Resources.h"
 #include "omega.h"
@@ -27,7 +29,7 @@ using omega::oe;
 
 constexpr int kButtonW = 180;
 constexpr int kButtonX = 422;
-constexpr int kMaxListed = 10;  // profiles that fit on the screen
+constexpr int kPerPage = 10;  // profiles that fit on the screen at once
 
 std::string dataDir = ".";
 int32_t loggedRadio = -1;
@@ -92,7 +94,7 @@ void DrawMenuBackground() {
 
 void ListProfiles() {
   Game.Players = ListPlayers();
-  if (Game.Players.size() > kMaxListed) Game.Players.resize(kMaxListed);
+  Game.ProfilePage = 0;
 }
 
 void MainMenuScreen() {
@@ -140,12 +142,26 @@ void BeginNewProfile() {
   }
 }
 
+// "Начать" while a name is typed, or Enter: the button acts on the first click even while the
+// box has the keyboard.
+bool StartAsked() {
+  if (Game.NameEdit.Text.empty()) return false;
+  const bool clicked = ButtonOverEditing(cp("Начать"), true, kButtonX, 394, kButtonW) == btClicked;
+  return clicked || oe.Key_Press(13);
+}
+
 void NameScreen() {
   Window(cp("Введите свое имя"), 255, 414, 314, 196, 140);
   Text(Game.NameMessage, false, 422, 342);
   EditBox(Game.NameEdit);
-  if (!Game.NameEdit.Text.empty() && Clicked("Начать", 394)) BeginNewProfile();
-  if (Clicked("Я передумал", 420)) SetScreen(scMainMenu);
+  const bool start = StartAsked();
+  const bool back = Clicked("Я передумал", 420);
+  if (start) {
+    Widgets.State = wsIdle;  // the box gives up the keyboard
+    BeginNewProfile();
+  } else if (back) {
+    SetScreen(scMainMenu);
+  }
 }
 
 void ProfileBar(int32_t y, int32_t progress) {
@@ -153,14 +169,22 @@ void ProfileBar(int32_t y, int32_t progress) {
   oe.Pr2D_Rect(422, static_cast<float>(y), progress / 100.0f * 179, 2, 0xFFFFFF, 255, 1);
 }
 
-// Screens 3 and 7 list the profiles in one window.
+// How many pages the profile list takes (one when it is empty).
+int32_t ProfilePages() { return std::max<int32_t>(1, (static_cast<int32_t>(Game.Players.size()) + kPerPage - 1) / kPerPage); }
+
+// Screens 3 and 7 list the profiles in one window, ten at a time; with more, a row of page
+// buttons sits above the window's last button.
 void ProfileList(bool records) {
-  const int32_t n = static_cast<int32_t>(Game.Players.size());
-  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n, 196, 64 * n + 64);
+  const int32_t pages = ProfilePages();
+  const int32_t page = Game.ProfilePage = std::clamp(Game.ProfilePage, 0, pages - 1);
+  const int32_t first = page * kPerPage;
+  const int32_t n = std::min<int32_t>(kPerPage, static_cast<int32_t>(Game.Players.size()) - first);
+  const int32_t half = pages > 1 ? 13 : 0;  // half the page row's height
+  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n - half, 196, 64 * n + 64 + 2 * half);
   std::string chosen;
   for (int32_t i = 0; i < n; ++i) {
-    const TLoadPlayer& p = Game.Players[i];
-    const int32_t r = 384 - 32 * n - 24 + 64 * i;
+    const TLoadPlayer& p = Game.Players[static_cast<size_t>(first + i)];
+    const int32_t r = 384 - 32 * n - 24 + 64 * i - half;
     const std::string done = cp("Завершено: ") + std::to_string(p.Progress) + "%";
     if (records) {
       Text(p.Name, false, 422, r + 20);
@@ -175,13 +199,37 @@ void ProfileList(bool records) {
       Text(cp("Слож: ") + DifficultyName(p.Difficulty), false, 422, r + 66);
     }
   }
-  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n)) SetScreen(scMainMenu);
+  if (pages > 1) {
+    const int32_t y = 384 + 32 * n - half;
+    if (page > 0 && Button(cp("Назад"), true, kButtonX, y, 70) == btClicked) --Game.ProfilePage;
+    Text(std::to_string(page + 1) + "/" + std::to_string(pages), true, 512, y + 4);
+    if (page < pages - 1 && Button(cp("Далее"), true, kButtonX + kButtonW - 70, y, 70) == btClicked) ++Game.ProfilePage;
+  }
+  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n + half)) SetScreen(scMainMenu);
   if (!chosen.empty()) StartProfile(chosen);
 }
+
+const char* const kCannotSave = "Не могу сохранить профиль!";
 
 void EndWindow(const char* title) {
   Window(cp(title), 255, 414, 304, 196, 162);
   Text(KillsText(), false, 422, 388);
+  if (Game.SaveFailed) Text(cp(kCannotSave), false, 422, 446);
+}
+
+// Saves the profile's progress; a failure is said in the window and on stderr, and the
+// progress stays with the session.
+void SaveProgress(const std::vector<std::pair<std::string, int32_t>>& values) {
+  std::string error;
+  Game.SaveFailed = !SaveProfileValues(Game.Name, values, &error);
+  if (!Game.SaveFailed) return;
+  std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", error.c_str());
+  LogState(std::string("message ") + kCannotSave);
+}
+
+int32_t SaturatedSum(int32_t a, int32_t b) {
+  const int64_t sum = static_cast<int64_t>(a) + b;
+  return static_cast<int32_t>(std::clamp<int64_t>(sum, 0, std::numeric_limits<int32_t>::max()));
 }
 
 void LevelWonScreen() {
@@ -281,6 +329,7 @@ void Load() {
 
 void StartProfile(const std::string& name) {
   Game.Name = name;
+  Game.SaveFailed = false;
   const TProfile p = ReadProfile(name);
   Difficulty = p.Difficulty;
   Game.TotalKills = p.Kills;
@@ -292,7 +341,14 @@ void StartProfile(const std::string& name) {
     return;
   }
   const TLevelLoad load = LoadPlayLevel(p.Level, p.Difficulty, dataDir);
-  if (!load.ok) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
+  if (!load.message.empty()) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
+  if (!load.ok) {
+    LogLevel();
+    ShowMessage("Не могу загрузить уровень",
+                "Уровень " + std::to_string(p.Level) + ":\r" + LevelProblemText(load.problem));
+    PlayMenuMusic();
+    return;
+  }
   CameraX = p.EyeX;
   CameraY = p.EyeY;
   // Without a saved view the level opens on the Artificial Intelligence, wherever it stands.
@@ -300,15 +356,16 @@ void StartProfile(const std::string& name) {
     const TUnit& ai = Units[static_cast<size_t>(Level.Intelligence)];
     CameraX = 512 - Nearest(kWorldCell * ai.X);
     CameraY = 300 - Nearest(kWorldCell * ai.Y);
-    ScrollCamera(512, 384);
   }
+  // Within the field from the first picture on (a saved view far outside would overflow the
+  // drawing's sums before the first step's clamps).
+  ScrollCamera(512, 384);
   ResetPlayScreen();
   oe.Media_Stop();
   RedrawFog();
   Game.MusicDelay = 1;
   LogLevel();
-  SetScreen(load.ok ? scPlaying : scMainMenu);
-  if (!load.ok) PlayMenuMusic();
+  SetScreen(scPlaying);
 }
 
 void LevelWon() {
@@ -316,11 +373,10 @@ void LevelWon() {
   EndLevel();
   oe.Media_Play("Data/Sound/Ok.ogg", 0);
   oe.Media_SetVolume(0);
-  WriteProfileValue(Game.Name, "progress", Nearest(Game.LevelNumber / 5.0 * 100));
+  const int32_t progress = Nearest(Game.LevelNumber / 5.0 * 100);
   ++Game.LevelNumber;
-  WriteProfileValue(Game.Name, "level", Game.LevelNumber);
-  Game.TotalKills += Kills;
-  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  Game.TotalKills = SaturatedSum(Game.TotalKills, Kills);
+  SaveProgress({{"difficult", Difficulty}, {"progress", progress}, {"level", Game.LevelNumber}, {"kills", Game.TotalKills}});
   LogKills();
 }
 
@@ -330,7 +386,7 @@ void LevelLost() {
   oe.Media_Play("Data/Sound/Fail.ogg", 0);
   oe.Media_SetVolume(0);
   // Only won levels count: the record stays what it was before this level.
-  WriteProfileValue(Game.Name, "kills", Game.TotalKills);
+  SaveProgress({{"kills", Game.TotalKills}});
   LogKills();
 }
 
@@ -374,6 +430,7 @@ void Draw() {
     case scRecords: ProfileList(true); break;
     case scLevelLost: LevelLostScreen(); break;
     case scPause: PauseScreen(); break;
+    case scMessage: MessageScreen(); break;
     default: break;
   }
   WidgetsOverlay();

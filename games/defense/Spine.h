@@ -24,6 +24,7 @@ enum : int32_t {
   scRecords = 7,
   scLevelLost = 8,
   scPause = 9,
+  scMessage = 10,  // a window saying why something cannot be done, left for the main menu
 };
 
 struct TGame {
@@ -35,9 +36,12 @@ struct TGame {
   int32_t BackgroundFrame = 1;
   int32_t NoiseTime = 0, QuietTime = 0, NoiseCounter = 0, NoiseFrame = 1;
   std::string NameMessage;  // the name screen's text
+  std::string MessageTitle, MessageText;  // of the message window
   TMyEdit NameEdit;
   std::vector<TLoadPlayer> Players;  // the last listing
+  int32_t ProfilePage = 0;           // of the listing shown, from 0
   int32_t ChosenTab = 0;             // of the Command Center's panel
+  bool SaveFailed = false;           // the last end of a level could not be saved
   long Frame = 0;                    // frames drawn
 };
 extern TGame Game;

@@ -229,9 +229,12 @@ void Frame(int32_t alpha, int32_t x, int32_t y, int32_t w, int32_t h) {
   DrawNine(kFrameParts, alpha, x, y, w + 32, h + 32);
 }
 
-int Button(const std::string& text, bool centred, int32_t x, int32_t y, int32_t width) {
+namespace {
+
+int DrawButton(const std::string& text, bool centred, int32_t x, int32_t y, int32_t width, bool overEditing) {
   const int32_t w = width - 32;
-  const bool hovered = Widgets.State == wsIdle && MouseIn(24, w + 32, y, x);
+  const bool answers = Widgets.State == wsIdle || (overEditing && Widgets.State == wsEditing);
+  const bool hovered = answers && MouseIn(24, w + 32, y, x);
   const int look = hovered ? (oe.Mouse_Down(kLeft) ? 2 : 1) : 0;
   Part(255, x, y, 16, 24, 0, 24 * look, 16, 24);
   Part(255, x + 16, y, w, 24, 16, 24 * look, 1, 24);
@@ -244,6 +247,16 @@ int Button(const std::string& text, bool centred, int32_t x, int32_t y, int32_t 
     return btClicked;
   }
   return hovered ? btHovered : btNothing;
+}
+
+}  // namespace
+
+int Button(const std::string& text, bool centred, int32_t x, int32_t y, int32_t width) {
+  return DrawButton(text, centred, x, y, width, false);
+}
+
+int ButtonOverEditing(const std::string& text, bool centred, int32_t x, int32_t y, int32_t width) {
+  return DrawButton(text, centred, x, y, width, true);
 }
 
 bool Tab(const std::string& label, bool chosen, int32_t x, int32_t y, int32_t w) {

@@ -66,6 +66,9 @@ void Text(const std::string& s, bool centred, int32_t x, int32_t y, int32_t alph
 void Window(const std::string& title, int32_t alpha, int32_t x, int32_t y, int32_t w, int32_t h);
 void Frame(int32_t alpha, int32_t x, int32_t y, int32_t w, int32_t h);
 int Button(const std::string& text, bool centred, int32_t x, int32_t y, int32_t w);
+// A button that also answers while an edit box has the keyboard (taking it away), so that the
+// first click on it acts; not while the pop-up is open.
+int ButtonOverEditing(const std::string& text, bool centred, int32_t x, int32_t y, int32_t w);
 bool Tab(const std::string& label, bool chosen, int32_t x, int32_t y, int32_t w);
 // labels: every label followed by "|"; chosen counts from 0.
 void TabWindow(int32_t x, int32_t y, int32_t w, int32_t h, int32_t& chosen, const std::string& labels,

@@ -145,18 +145,15 @@ void AimAndFire(int32_t i) {
 
 void Patrol(int32_t i) {
   TUnit& u = unitAt(i);
-  if (Level.PatrolPoints.empty()) {
-    // Nowhere to patrol: stay and look again later instead of on every step.
-    u.PatrolTimer = kit::random::integer(1024) + 512;
-    return;
+  if (!Level.PatrolPoints.empty()) {
+    const TCell point =
+        Level.PatrolPoints[static_cast<size_t>(kit::random::integer(static_cast<int>(Level.PatrolPoints.size())))];
+    // Standing on the point already counts as a route found.
+    if (!SendTo(i, point.X, point.Y, stIdle)) u.State = stIdle;
   }
-  const TCell point =
-      Level.PatrolPoints[static_cast<size_t>(kit::random::integer(static_cast<int>(Level.PatrolPoints.size())))];
-  SendTo(i, point.X, point.Y, stIdle);
-  if (u.State == stMoving)
-    u.PatrolTimer = kit::random::integer(1024) + 512;
-  else
-    u.State = stIdle;
+  // Found or not, the next patrol waits: a search that failed (every point taken) would fail
+  // again on the next step, and each costs a search of the whole map.
+  u.PatrolTimer = kit::random::integer(1024) + 512;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "u_game.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <vector>
 
@@ -190,6 +191,54 @@ void TurnTowards(int32_t i, float t) {
   if (++u.Counter >= 4) MarkTrack(i);
 }
 
+// The unit has reached its destination: it goes on to the state it was sent for.
+void Arrive(int32_t i) {
+  TUnit& u = unitAt(i);
+  u.State = u.NextState;
+  if (u.State == stBuilding) Host().PlaySound(GameSound::Bilding, u.Class);
+}
+
+// Whether the unit is on its way to work at a target (which has corners to choose from).
+bool GoingToWork(const TUnit& u) {
+  return u.NextState >= stBuilding && u.NextState <= stQualifying && u.WorkTarget >= 1 && u.WorkTarget <= UnitCount;
+}
+
+// A route from where the unit stands to its destination.
+void SearchRoute(int32_t i) {
+  TUnit& u = unitAt(i);
+  SearchingUnit = i;
+  PassThrough = u.Class == ucEnemy;
+  FindPath(u.Route, Nearest(u.X), Nearest(u.Y), u.DestX, u.DestY, CellCost);
+  u.RouteIndex = 1;
+}
+
+// The way ahead is blocked: a new route from here. When the corner the unit was heading for has
+// been taken meanwhile, another free corner of the same target is chosen and searched once
+// more. False when the unit stopped, or arrived because it already stands on its goal.
+bool Reroute(int32_t i) {
+  TUnit& u = unitAt(i);
+  SearchRoute(i);
+  if (u.Route.Length == 0 && GoingToWork(u) && CellOccupied(u.DestX, u.DestY, i, false)) {
+    const TUnit& target = unitAt(u.WorkTarget);
+    const TCell targetCell{Nearest(target.X), Nearest(target.Y)};
+    const TCell corner = FreeCorner(targetCell, u.X, u.Y, i);
+    if (!(corner == targetCell)) {
+      u.DestX = corner.X;
+      u.DestY = corner.Y;
+      SearchRoute(i);
+    }
+  }
+  if (u.Route.Length == 0) {
+    u.State = stIdle;
+    return false;
+  }
+  if (u.Route.Length == 1) {
+    Arrive(i);
+    return false;
+  }
+  return true;
+}
+
 void FollowRoute(int32_t i) {
   TUnit& u = unitAt(i);
   if (u.RouteIndex < 1 || u.RouteIndex > u.Route.Length - 1) {
@@ -197,28 +246,15 @@ void FollowRoute(int32_t i) {
     return;
   }
   TPathPoint next = u.Route.Points[static_cast<size_t>(u.RouteIndex)];
-  const bool enemy = u.Class == ucEnemy;
-  if (CellOccupied(next.X, next.Y, i, enemy)) {
-    SearchingUnit = i;
-    PassThrough = enemy;
-    FindPath(u.Route, Nearest(u.X), Nearest(u.Y), u.DestX, u.DestY, CellCost);
-    // A new route must have a next point: one of a single cell (the unit stands on its goal)
-    // holds none, so the unit stops there.
-    if (u.Route.Length < 2) {
-      u.Route.Length = 0;
-      u.State = stIdle;
-      return;
-    }
-    u.RouteIndex = 1;
+  if (CellOccupied(next.X, next.Y, i, u.Class == ucEnemy)) {
+    if (!Reroute(i)) return;
     next = u.Route.Points[1];
   }
   if (MDistance(u.X, u.Y, static_cast<float>(next.X), static_cast<float>(next.Y)) < 0.1f) {
-    if (u.RouteIndex == u.Route.Length - 1) {
-      u.State = u.NextState;
-      if (u.State == stBuilding) Host().PlaySound(GameSound::Bilding, u.Class);
-    } else {
+    if (u.RouteIndex == u.Route.Length - 1)
+      Arrive(i);
+    else
       ++u.RouteIndex;
-    }
     return;
   }
   const float heading = static_cast<float>(u.Heading);
@@ -280,6 +316,28 @@ void AgeTracks() {
   }
 }
 
+TStepProfile* stepProfile = nullptr;
+
+// Charges the time since the last charge to a part of the step profile, when one is set.
+class StepClock {
+ public:
+  StepClock() {
+    if (stepProfile) {
+      ++stepProfile->Steps;
+      last_ = std::chrono::steady_clock::now();
+    }
+  }
+  void charge(double TStepProfile::*part) {
+    if (!stepProfile) return;
+    const auto now = std::chrono::steady_clock::now();
+    stepProfile->*part += std::chrono::duration<double>(now - last_).count();
+    last_ = now;
+  }
+
+ private:
+  std::chrono::steady_clock::time_point last_;
+};
+
 void RadioSounds() {
   if (RadioCount > PreviousRadioCount) Host().PlaySound(GameSound::AddDevice, -1);
   if (RadioCount < PreviousRadioCount) Host().PlaySound(GameSound::DeleteDevice, -1);
@@ -315,8 +373,11 @@ void ScrollCamera(int32_t mx, int32_t my) {
   if (CameraY < 832 - kWorldCell * h) CameraY = 832 - kWorldCell * h;
 }
 
+void SetStepProfile(TStepProfile* profile) { stepProfile = profile; }
+
 void GameStep(const TStepInput& input) {
   if (Outcome != TOutcome::Playing) return;
+  StepClock clock;
   EnemyArrival();
   if (Outcome != TOutcome::Playing) return;
   ScrollCamera(input.MouseX, input.MouseY);
@@ -325,29 +386,38 @@ void GameStep(const TStepInput& input) {
   for (int32_t i = 1; i <= UnitCount; ++i) {
     TUnit& u = unitAt(i);
     if (u.HitPoints > 0) {
-      u.RadioReached = 0;
+      // The sites the player placed are known without the network (they are never switched on).
+      u.RadioReached = u.Class == ucBuildingSite;
       u.ChildCount = 0;
     }
   }
   AgeTracks();
+  clock.charge(&TStepProfile::Other);
   StepBullets();
   if (Outcome != TOutcome::Playing) return;
   StepExplosions();
+  clock.charge(&TStepProfile::Fighting);
   EnemiesFeed();
+  clock.charge(&TStepProfile::Feeding);
   if (Outcome != TOutcome::Playing) return;
   for (int32_t i = 1; i <= UnitCount; ++i) {
     TUnit& u = unitAt(i);
     if (u.HitPoints < 1) continue;
-    if (u.Class == ucRobot && u.Qualification == 1) DefenderStep(i);
+    if (u.Class == ucRobot && u.Qualification == 1) {
+      DefenderStep(i);
+      clock.charge(&TStepProfile::Fighting);
+    }
     switch (u.Class) {
       case ucIntelligence:
       case ucQualificationCenter:
         SwitchingStep(i);
+        clock.charge(&TStepProfile::Radio);
         break;
       case ucCommandCenter:
       case ucRobot:
       case ucEnemy:
         MoverStep(i);
+        clock.charge(&TStepProfile::Movers);
         break;
       default:
         break;
@@ -357,6 +427,7 @@ void GameStep(const TStepInput& input) {
   RadioSounds();
   Host().RedrawFog();
   if (input.EscapeHeld) Host().Pause();
+  clock.charge(&TStepProfile::Other);
 }
 
 void Select(int32_t unit) {
@@ -387,21 +458,30 @@ void SetSwitching(int32_t unit, int32_t state, GameSound sound) {
 void Activate(int32_t unit) { SetSwitching(unit, stSwitchingOn, GameSound::IIArming); }
 void Deactivate(int32_t unit) { SetSwitching(unit, stSwitchingOff, GameSound::IIHiding); }
 
-void SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState) {
-  if (unit < 1 || unit > UnitCount) return;
+bool SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState) {
+  if (unit < 1 || unit > UnitCount) return false;
   TUnit& u = unitAt(unit);
-  u.State = stMoving;
   u.NextState = nextState;
   u.Counter = 0;
-  u.TickCounter = 0;
   u.DestX = x;
   u.DestY = y;
+  return StartRoute(unit);
+}
+
+bool StartRoute(int32_t unit) {
+  if (unit < 1 || unit > UnitCount) return false;
+  TUnit& u = unitAt(unit);
+  u.State = stMoving;
+  u.TickCounter = 0;
   u.Speed = 0;
-  SearchingUnit = unit;
-  PassThrough = u.Class == ucEnemy;
-  FindPath(u.Route, Nearest(u.X), Nearest(u.Y), x, y, CellCost);
-  if (u.Route.Length == 0) u.State = stIdle;
-  u.RouteIndex = 1;
+  SearchRoute(unit);
+  if (u.Route.Length == 0) {
+    u.State = stIdle;
+    return false;
+  }
+  // A route of one cell: the unit is there already, and its work waits only for it to turn.
+  if (u.Route.Length == 1) Arrive(unit);
+  return true;
 }
 
 void AddTrack(int32_t x, int32_t y, int32_t angle, int32_t unit) {

@@ -136,14 +136,30 @@ struct TStepInput {
 // One 10 ms step of the playing screen.
 void GameStep(const TStepInput& input = {});
 
+// Where the game step's time goes (seconds), summed over the steps run while a profile is set;
+// for benchmarks. Without one (the default) nothing is measured.
+struct TStepProfile {
+  double Radio = 0;     // switching the Artificial Intelligence and the centres, the broadcast
+  double Movers = 0;    // routes followed and the work at their ends
+  double Fighting = 0;  // Defenders, bullets and explosions
+  double Feeding = 0;   // enemies choosing and eating algae
+  double Other = 0;     // arrivals, scrolling, track marks, sounds, fog
+  int64_t Steps = 0;
+  double Total() const { return Radio + Movers + Fighting + Feeding + Other; }
+};
+void SetStepProfile(TStepProfile* profile);  // nullptr: off
+
 // Camera scrolling at the screen edges for a map of MapW x MapH cells.
 void ScrollCamera(int32_t mouseX, int32_t mouseY);
 
 void Select(int32_t unit);
 void Activate(int32_t unit);
 void Deactivate(int32_t unit);
-// Starts a route to (x, y); NextState is entered when it ends. No route leaves the unit idle.
-void SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState);
+// Starts a route to (x, y); NextState is entered when it ends, at once when the unit already
+// stands there. No route leaves the unit idle; returns whether a route was found.
+bool SendTo(int32_t unit, int32_t x, int32_t y, int32_t nextState);
+// The same for a unit whose destination and next state are already set.
+bool StartRoute(int32_t unit);
 void AddTrack(int32_t x, int32_t y, int32_t angle, int32_t unit);
 // The radius in cells in which a unit lifts the fog.
 int32_t LightRadius(int32_t unit);

@@ -1,6 +1,7 @@
 #include "u_map.h"
 
 #include <kit/image.h>
+#include <kit/image_size.h>
 #include <kit/ini.h>
 #include <kit/paths.h>
 #include <kit/random.h>
@@ -11,6 +12,7 @@
 
 #include "PathFind.h"
 #include "u_combat.h"
+#include "u_files.h"
 #include "u_game.h"
 #include "u_orders.h"
 
@@ -46,14 +48,25 @@ void ReadConfig(const std::string& config, TLevelLoad& result) {
   Level.Demo = ini.readString("Main", "demo", "false") == "true";
   Level.Time = IntOr(ini.readString("Main", "time", "300"), 300);
   Level.Enemies = IntOr(ini.readString("Main", "enemies", "0"), 0);
-  if (Level.Time < 0) {
-    result.message += "negative time " + std::to_string(Level.Time) + " taken as 0; ";
-    Level.Time = 0;
+  if (Level.Time < 0 || Level.Time > kMaxLevelTime) {
+    const int32_t bounded = std::clamp(Level.Time, 0, kMaxLevelTime);
+    result.message += "time " + std::to_string(Level.Time) + " taken as " + std::to_string(bounded) + "; ";
+    Level.Time = bounded;
   }
-  if (Level.Enemies < 0) {
-    result.message += "negative enemy count " + std::to_string(Level.Enemies) + " taken as 0; ";
-    Level.Enemies = 0;
+  if (Level.Enemies < 0 || Level.Enemies > kMaxUnits) {
+    const int32_t bounded = std::clamp(Level.Enemies, 0, kMaxUnits);
+    result.message += "enemy count " + std::to_string(Level.Enemies) + " taken as " + std::to_string(bounded) + "; ";
+    Level.Enemies = bounded;
   }
+}
+
+// Every enemy to come takes a place in the unit table, beside the level's own units.
+void BoundEnemiesToTheUnitTable(TLevelLoad& result) {
+  const int32_t room = kMaxUnits - UnitCount;
+  if (EnemiesToCome <= room) return;
+  result.message += std::to_string(EnemiesToCome) + " enemies taken as " + std::to_string(room) +
+                    ", the room left in the unit table; ";
+  EnemiesToCome = EnemiesLeft = room;
 }
 
 void BuildGround(const std::vector<uint32_t>& pixels) {
@@ -150,6 +163,7 @@ TLevelLoad BuildLevel(int32_t width, int32_t height, const std::vector<uint32_t>
   Countdown = Level.Time;
   EnemiesToCome = EnemiesLeft = Level.Enemies * (Difficulty + 1);
   if (width < 2 || height < 2 || pixels.size() != static_cast<size_t>(width) * static_cast<size_t>(height)) {
+    result.problem = TLevelProblem::PictureTooSmall;
     result.message += "the level picture must be at least 2 x 2 cells, not " + std::to_string(width) + " x " +
                       std::to_string(height);
     EnemiesToCome = EnemiesLeft = 0;
@@ -162,27 +176,71 @@ TLevelLoad BuildLevel(int32_t width, int32_t height, const std::vector<uint32_t>
   RebuildOccupancy();
   BuildGround(pixels);
   ReadObjects(pixels);
+  BoundEnemiesToTheUnitTable(result);
+  if (result.message.ends_with("; ")) result.message.resize(result.message.size() - 2);
   Level.MiniMapScaleX = 108.0f / (kWorldCell * static_cast<float>(width - 1));
   Level.MiniMapScaleY = 108.0f / (kWorldCell * static_cast<float>(height - 1));
   result.ok = true;
   return result;
 }
 
+namespace {
+
+// No level: the state of a refused one, with the reason.
+TLevelLoad Refused(TLevelProblem problem, const std::string& why, int32_t difficulty) {
+  TLevelLoad refused = BuildLevel(0, 0, {}, "", difficulty);
+  refused.problem = problem;
+  refused.message = why;
+  return refused;
+}
+
+TLevelProblem PictureProblem(const TFileRead& read) {
+  switch (read.Status) {
+    case TFileRead::Missing: return TLevelProblem::PictureMissing;
+    case TFileRead::TooLarge: return TLevelProblem::PictureTooLarge;
+    default: return TLevelProblem::PictureDamaged;
+  }
+}
+
+// The picture's stated size, read from its header before anything is decoded.
+bool PictureWithinTheLargestLevel(const std::string& bytes) {
+  SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+  if (!rw) return true;  // the decoder then decides
+  const std::optional<kit::ImageSize> size = kit::statedImageSize(rw);
+  SDL_RWclose(rw);
+  return kit::withinImageLimits(size, kMaxLevelSide, int64_t{kMaxLevelSide} * kMaxLevelSide);
+}
+
+}  // namespace
+
 TLevelLoad LoadLevel(int32_t n, int32_t difficulty, const std::filesystem::path& dataDir) {
   const std::filesystem::path dir = dataDir / "Data" / "Levels" / std::to_string(n);
-  std::string config;
-  {
-    kit::IniFile ini(kit::findFile(dir / "Config.ini"));
-    if (ini.loaded()) config = ini.text();
-  }
+  const TFileRead config = ReadFileUpTo(kit::findFile(dir / "Config.ini"), kMaxSettingsBytes);
+  if (!config.ok() && config.Status != TFileRead::Missing)
+    return Refused(TLevelProblem::SettingsUnreadable, config.Error, difficulty);
   const std::filesystem::path picture = kit::findFile(dir / "Data.bmp");
-  const kit::Image image = kit::loadImage(picture);
-  if (image.empty()) {
-    TLevelLoad refused = BuildLevel(0, 0, {}, config, difficulty);
-    refused.message = "cannot read the level picture " + picture.string() + ": " + kit::lastImageError();
-    return refused;
+  const TFileRead bytes = ReadFileUpTo(picture, kMaxLevelPictureBytes);
+  if (!bytes.ok()) return Refused(PictureProblem(bytes), bytes.Error, difficulty);
+  if (bytes.Bytes.empty()) return Refused(TLevelProblem::PictureEmpty, picture.string() + ": empty", difficulty);
+  if (!PictureWithinTheLargestLevel(bytes.Bytes))
+    return Refused(TLevelProblem::PictureTooLarge,
+                   picture.string() + ": larger than " + std::to_string(kMaxLevelSide) + " cells a side", difficulty);
+  // As the loader from a file would: the extension is the hint for formats without a signature.
+  std::string type = picture.extension().string();
+  if (!type.empty()) type.erase(0, 1);
+  const kit::Image image =
+      kit::loadImageFromMemory(bytes.Bytes.data(), bytes.Bytes.size(), {}, type.empty() ? nullptr : type.c_str());
+  if (image.empty())
+    return Refused(TLevelProblem::PictureDamaged, picture.string() + ": cannot be read: " + kit::lastImageError(), difficulty);
+  TLevelLoad load = BuildLevel(image.width, image.height, image.pixels, config.Bytes, difficulty);
+  if (!load.ok) {
+    load.message = picture.string() + ": " + load.message;
+    return load;
   }
-  return BuildLevel(image.width, image.height, image.pixels, config, difficulty);
+  if (Level.Intelligence == 0)
+    return Refused(TLevelProblem::NoIntelligence, picture.string() + ": no Artificial Intelligence on the level", difficulty);
+  if (AlgaeCount == 0) return Refused(TLevelProblem::NoAlgae, picture.string() + ": no alga on the level", difficulty);
+  return load;
 }
 
 TCell CellAtScreen(int32_t sx, int32_t sy) {

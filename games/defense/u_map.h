@@ -52,16 +52,41 @@ extern int32_t TutorialStep;  // 0..9 on a "demo" level
 extern std::array<int32_t, kMaxAlgae + 1> Algae;
 extern int32_t AlgaeCount;
 
+// The largest level: a side of no more cells than the unit table has units. Its picture may take
+// four bytes a cell and some room for headers.
+constexpr int32_t kMaxLevelSide = 1000;
+constexpr size_t kMaxLevelPictureBytes = size_t{4} * kMaxLevelSide * kMaxLevelSide + (size_t{64} << 10);
+// The countdown shows four digits.
+constexpr int32_t kMaxLevelTime = 9999;
+
+// Why a level cannot be played.
+enum class TLevelProblem {
+  None,
+  PictureMissing,
+  PictureEmpty,
+  PictureDamaged,
+  PictureTooLarge,
+  PictureTooSmall,
+  SettingsUnreadable,  // Config.ini is there but too large or unreadable
+  NoIntelligence,
+  NoAlgae,
+};
+
 struct TLevelLoad {
   bool ok = false;
-  std::string message;  // why a level was refused, or what was clamped
+  TLevelProblem problem = TLevelProblem::None;
+  std::string message;  // why a level was refused, or what was bounded (UTF-8, for the log)
 };
 
 // Loads level n from dataDir/"Data/Levels/<n>/" at the given difficulty (clamped to 0..2).
-// A missing or unreadable picture, or one less than 2 cells wide or high, is refused and leaves
-// no level (no units); a missing Config.ini gives the defaults.
+// A missing, empty, damaged or oversized picture, one less than 2 cells wide or high, one with
+// no Artificial Intelligence or no alga, and a Config.ini that is there but cannot be read (or
+// is larger than settings are) are refused, naming the file, and leave no level (no units); a
+// missing Config.ini gives the defaults. Time and enemies are bounded to what the countdown
+// shows and the unit table holds.
 TLevelLoad LoadLevel(int32_t n, int32_t difficulty, const std::filesystem::path& dataDir = ".");
-// The same from a picture already in memory (0xAARRGGBB pixels) and the Config.ini text.
+// The same from a picture already in memory (0xAARRGGBB pixels) and the Config.ini text; only
+// a picture less than 2 cells wide or high is refused here.
 TLevelLoad BuildLevel(int32_t width, int32_t height, const std::vector<uint32_t>& pixels,
                       const std::string& config, int32_t difficulty);
 

@@ -31,8 +31,7 @@ bool OrderAt(int32_t target, int32_t nextState) {
   TUnit& cc = unitAt(c);
   const TCell corner = FreeCorner(cellOf(unitAt(target)), cc.X, cc.Y, c);
   cc.WorkTarget = target;
-  SendTo(c, corner.X, corner.Y, nextState);
-  return cc.State == stMoving;
+  return SendTo(c, corner.X, corner.Y, nextState);
 }
 
 // The nearest switched-on Qualification Center to unit t, closer than twice the map's width.
@@ -57,23 +56,18 @@ void SendToRetraining(int32_t worker) {
   TUnit& t = unitAt(target);
   const int32_t q = NearestQualificationCenter(t);
   if (!q) return;
-  t.State = stMoving;
   t.NextState = stQualifying;
-  t.TickCounter = 0;
   t.PendingQualification = cc.PendingQualification + 1;
   t.WorkTarget = q;
-  t.Speed = 0;
   const TCell corner = FreeCorner(cellOf(unitAt(q)), t.X, t.Y, target);
   t.DestX = corner.X;
   t.DestY = corner.Y;
-  SearchingUnit = target;
-  PassThrough = false;
-  FindPath(t.Route, Nearest(t.X), Nearest(t.Y), corner.X, corner.Y, CellCost);
-  if (t.Route.Length == 0) t.State = stIdle;
-  t.RouteIndex = 1;
+  StartRoute(target);
 }
 
 }  // namespace
+
+bool RoomForASite() { return UnitCount + 1 + (EnemiesToCome > 0 ? EnemiesToCome : 0) <= kMaxUnits; }
 
 TCell FreeCorner(TCell cell, float px, float py, int32_t orderedUnit) {
   const TCell candidates[4] = {
@@ -94,8 +88,7 @@ TCell FreeCorner(TCell cell, float px, float py, int32_t orderedUnit) {
 bool OrderMove(int32_t x, int32_t y) {
   const int32_t c = commander();
   if (!c || !Level.Inside(x, y)) return false;
-  SendTo(c, x, y, stIdle);
-  return unitAt(c).State == stMoving;
+  return SendTo(c, x, y, stIdle);
 }
 
 bool OrderBuild(int32_t site) { return OrderAt(site, stBuilding); }
@@ -105,6 +98,7 @@ bool OrderRequalify(int32_t robot) { return OrderAt(robot, stRequalifying); }
 int32_t PlaceSite(int32_t x, int32_t y, int32_t kind) {
   if (!Level.Inside(x, y) || kind < 1 || kind > kBuildKinds) return 0;
   if (CellOccupied(x, y, 0, false)) return 0;
+  if (!RoomForASite()) return 0;
   TUnit site;
   site.X = static_cast<float>(x);
   site.Y = static_cast<float>(y);
@@ -112,6 +106,7 @@ int32_t PlaceSite(int32_t x, int32_t y, int32_t kind) {
   site.WorkTarget = kind;
   site.HitPoints = ClassSet[BuildTable[kind].Class].HitPoints;
   site.Firmware = 1;  // every machine's firmware is 1.0, a site's too
+  site.RadioReached = 1;  // the player's own site is known
   const int32_t n = AddUnit(site);
   if (!n) return 0;
   Host().PlaySound(GameSound::BasePlaced, ucBuildingSite);

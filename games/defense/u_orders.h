@@ -29,12 +29,16 @@ extern bool Placing;
 extern int32_t PlacingKind;
 
 // Orders to the level's Command Center; an order naming a cell or unit outside the level, or
-// with no Command Center, is ignored. They return whether the Command Center set off.
+// with no Command Center, is ignored. They return whether the order was taken: the Command
+// Center set off, or already stands where the order is carried out.
 bool OrderMove(int32_t x, int32_t y);
 bool OrderBuild(int32_t site);
 bool OrderEnable(int32_t robot);
 bool OrderRequalify(int32_t robot);
-// Adds a building site of kind at a free cell and orders it built; returns its unit number or 0.
+// Whether the unit table keeps room for one more site beside every enemy still to come.
+bool RoomForASite();
+// Adds a building site of kind at a free cell and orders it built; returns its unit number or 0
+// (the cell is taken, or a site would leave no room for the enemies still to come).
 int32_t PlaceSite(int32_t x, int32_t y, int32_t kind);
 // The diagonal neighbour of cell that the unit can stand on nearest to (px, py); cell itself
 // when none is free. Corners outside the grid count as occupied.

@@ -151,6 +151,24 @@ TEST_F(DefenseShippedLevels, TheTutorialsStepsCanAllBeDone) {
   ASSERT_TRUE(RunUntil([&] { return Units[robot].Qualification == 1; })) << "and the Defender is made";
 }
 
+// Step 5 with the site placed diagonally beside the Command Center: it stands on the site's
+// corner already, and builds it there (step 6 waited for ever when that was taken as no work).
+TEST_F(DefenseShippedLevels, TheTutorialsSiteBesideTheCommandCenterIsBuilt) {
+  Load(1);
+  const int32_t ai = Level.TutorialFirst, cc = Level.CommandCenter;
+  Activate(ai);
+  ASSERT_TRUE(RunUntil([&] { return Units[ai].State == stOn && Units[cc].RadioReached == 1; }));
+  const TCell at{Nearest(Units[cc].X), Nearest(Units[cc].Y)};
+  TCell beside{};
+  for (const TCell c : {TCell{at.X + 1, at.Y + 1}, {at.X - 1, at.Y + 1}, {at.X + 1, at.Y - 1}, {at.X - 1, at.Y - 1}})
+    if (!CellOccupied(c.X, c.Y, 0, false)) beside = c;
+  ASSERT_NE(beside.X, 0);
+  const int32_t site = PlaceSite(beside.X, beside.Y, 1);
+  ASSERT_NE(site, 0);
+  EXPECT_EQ(Units[cc].State, stBuilding) << "no walk: the building starts where it stands";
+  ASSERT_TRUE(RunUntil([&] { return Units[site].Class == ucQualificationCenter; }));
+}
+
 TEST_F(DefenseShippedLevels, LevelTwoIsWonByDefendersAndLostWithoutThem) {
   // Without Defenders the enemies eat every alga.
   Load(2);

@@ -1,6 +1,6 @@
-// Levels 3 and 4 played as a player would: the Artificial Intelligence switched on, a
-// Qualification Center built beside the Command Center, every robot switched on and retrained as
-// a Defender. That wins; leaving the level alone loses it.
+// Levels 2 to 4 played as a player would: the Artificial Intelligence switched on, a
+// Qualification Center built beside the Command Center, every robot switched on and then
+// retrained as a Defender, one robot after another, each order given once. That wins; leaving the level alone loses it.
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -64,13 +64,13 @@ class DefenseLevelPlaythrough : public RulesTest, public ::testing::WithParamInt
       if (Units[i].Class == ucRobot) robots.push_back(i);
   }
 
-  // The plain way to play: every order waits for the Command Center to be heard and idle.
-  void PlayAsAPlayerWould() {
+  // The Artificial Intelligence switched on, and a Qualification Center built beside the
+  // Command Center and switched on; every order waits for the Command Center to be heard and idle.
+  void BuildTheCentre() {
     const int32_t ai = Level.Intelligence, cc = Level.CommandCenter;
-    auto commandCenterReady = [&] { return Idle(cc) && Units[cc].RadioReached == 1; };
     Activate(ai);
     ASSERT_TRUE(TickUntil([&] { return Units[ai].State == stOn; }, 10 * kStepsPerSecond));
-    ASSERT_TRUE(TickUntil(commandCenterReady, 10 * kStepsPerSecond));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 10 * kStepsPerSecond));
     const TCell spot = FreeCellNear(Nearest(Units[cc].X), Nearest(Units[cc].Y));
     const int32_t centre = PlaceSite(spot.X, spot.Y, 1);
     ASSERT_NE(centre, 0);
@@ -78,48 +78,50 @@ class DefenseLevelPlaythrough : public RulesTest, public ::testing::WithParamInt
     ASSERT_TRUE(TickUntil([&] { return Units[centre].RadioReached == 1; }, 10 * kStepsPerSecond));
     Activate(centre);
     ASSERT_TRUE(TickUntil([&] { return Units[centre].State == stOn; }, 10 * kStepsPerSecond));
-    // Every robot switched on first, then each sent to retraining: the Command Center already
-    // standing at a robot's corner would take the second order as done on the spot.
-    for (const int32_t robot : robots) {
-      SCOPED_TRACE("robot " + std::to_string(robot));
-      ASSERT_TRUE(TickUntil(commandCenterReady, 60 * kStepsPerSecond));
-      ASSERT_TRUE(OrderEnable(robot));
-      ASSERT_TRUE(TickUntil([&] { return Units[robot].Enabled == 1 && Idle(cc); }, 60 * kStepsPerSecond));
-    }
-    for (const int32_t robot : robots) Retrain(robot);
-    // A robot that found its corner of the centre taken stops short; it is sent again.
-    for (int round = 0; round < 3; ++round) {
-      ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
-      TickUntil([&] { return std::all_of(robots.begin(), robots.end(), [](int32_t r) { return Idle(r); }); }, 60 * kStepsPerSecond);
-      for (const int32_t robot : robots)
-        if (Units[robot].Qualification != 1) Retrain(robot);
-    }
+  }
+
+  bool CommandCenterReady() const {
+    const int32_t cc = Level.CommandCenter;
+    return Idle(cc) && Units[cc].RadioReached == 1;
+  }
+
+  void SwitchOn(int32_t robot) {
+    SCOPED_TRACE("robot " + std::to_string(robot));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 60 * kStepsPerSecond));
+    ASSERT_TRUE(OrderEnable(robot));
+    ASSERT_TRUE(TickUntil([&] { return Units[robot].RadioReached == 1 && Idle(Level.CommandCenter); }, 60 * kStepsPerSecond));
+  }
+
+  // One order, given once: the robot sets off for the centre.
+  void Retrain(int32_t robot) {
+    SCOPED_TRACE("robot " + std::to_string(robot));
+    ASSERT_TRUE(TickUntil([&] { return CommandCenterReady(); }, 60 * kStepsPerSecond));
+    ASSERT_TRUE(OrderRequalify(robot));
+    const TUnit& r = Units[static_cast<size_t>(robot)];
+    ASSERT_TRUE(TickUntil([&] { return Idle(Level.CommandCenter); }, 60 * kStepsPerSecond));
+    EXPECT_TRUE((r.State == stMoving && r.NextState == stQualifying) || r.State == stQualifying || r.Qualification == 1)
+        << "on its way to the Qualification Center";
+  }
+
+  void EveryRobotBecomesADefender() {
     for (const int32_t robot : robots) {
       SCOPED_TRACE("robot " + std::to_string(robot));
       EXPECT_TRUE(TickUntil([&] { return Units[robot].Qualification == 1; }, 60 * kStepsPerSecond));
     }
   }
 
-  // Orders the robot retrained and waits until it is on its way. Standing already where the
-  // work is done, the Command Center drops the order: the player sees it idle and moves it
-  // aside before asking again.
-  void Retrain(int32_t robot) {
-    SCOPED_TRACE("robot " + std::to_string(robot));
-    const int32_t cc = Level.CommandCenter;
-    ASSERT_TRUE(TickUntil([&] { return Idle(cc) && Units[cc].RadioReached == 1 && Units[robot].RadioReached == 1; },
-                          60 * kStepsPerSecond));
-    const TUnit& r = Units[static_cast<size_t>(robot)];
-    auto onItsWay = [&] { return (r.State == stMoving && r.NextState == stQualifying) || r.State == stQualifying || r.Qualification == 1; };
-    for (int attempt = 0; attempt < 3 && !onItsWay(); ++attempt) {
-      if (attempt > 0) {
-        const TCell aside = FreeCellNear(Nearest(Units[cc].X), Nearest(Units[cc].Y));
-        ASSERT_TRUE(OrderMove(aside.X, aside.Y));
-        ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
-      }
-      ASSERT_TRUE(OrderRequalify(robot));
-      ASSERT_TRUE(TickUntil([&] { return Idle(cc); }, 60 * kStepsPerSecond));
+  // The plain way to play: each robot switched on and then retrained, so the second order finds
+  // the Command Center already at the robot's corner.
+  void PlayAsAPlayerWould() {
+    BuildTheCentre();
+    if (HasFatalFailure()) return;
+    for (const int32_t robot : robots) {
+      SwitchOn(robot);
+      if (HasFatalFailure()) return;
+      Retrain(robot);
+      if (HasFatalFailure()) return;
     }
-    EXPECT_TRUE(onItsWay()) << "on its way to the Qualification Center";
+    EveryRobotBecomesADefender();
   }
 
   std::vector<int32_t> robots;
@@ -129,7 +131,12 @@ TEST_P(DefenseLevelPlaythrough, DefendersMadeFromEveryRobotWinIt) {
   PlayAsAPlayerWould();
   if (HasFatalFailure()) return;
   const int secondsToRetrain = TicksPlayed / kStepsPerSecond;
+  const int64_t searchesBefore = SearchCount;
+  const int ticksBefore = TicksPlayed;
   ASSERT_TRUE(TickUntil([] { return Outcome != TOutcome::Playing; }, 1000 * kStepsPerSecond));
+  // Defenders whose patrol finds every point taken wait before searching again.
+  const double searchesPerStep = static_cast<double>(SearchCount - searchesBefore) / (TicksPlayed - ticksBefore);
+  EXPECT_LT(searchesPerStep, 0.2);
   EXPECT_EQ(Outcome, TOutcome::Won);
   EXPECT_EQ(host.won, 1);
   EXPECT_EQ(Kills, Level.Enemies);
@@ -141,8 +148,25 @@ TEST_P(DefenseLevelPlaythrough, DefendersMadeFromEveryRobotWinIt) {
   RecordProperty("seconds_played", TicksPlayed / kStepsPerSecond);
   RecordProperty("algae_left", algaeLeft);
   RecordProperty("defenders_left", defendersLeft);
-  std::printf("level %d: retrained in %d s, won after %d s, %d of %d algae and %d of %zu Defenders left\n", GetParam(),
-              secondsToRetrain, TicksPlayed / kStepsPerSecond, algaeLeft, AlgaeCount, defendersLeft, robots.size());
+  std::printf("level %d: retrained in %d s, won after %d s, %d of %d algae and %d of %zu Defenders left, %.4f searches a step\n",
+              GetParam(), secondsToRetrain, TicksPlayed / kStepsPerSecond, algaeLeft, AlgaeCount, defendersLeft,
+              robots.size(), searchesPerStep);
+}
+
+// Every robot switched on first, then all retrained one order after another: robots on their
+// way meet at the centre's corners, and one whose corner is taken takes another.
+TEST_P(DefenseLevelPlaythrough, RobotsRetrainedInARowAllBecomeDefenders) {
+  BuildTheCentre();
+  if (HasFatalFailure()) return;
+  for (const int32_t robot : robots) {
+    SwitchOn(robot);
+    if (HasFatalFailure()) return;
+  }
+  for (const int32_t robot : robots) {
+    Retrain(robot);
+    if (HasFatalFailure()) return;
+  }
+  EveryRobotBecomesADefender();
 }
 
 TEST_P(DefenseLevelPlaythrough, LeftAloneItIsLost) {
@@ -152,7 +176,7 @@ TEST_P(DefenseLevelPlaythrough, LeftAloneItIsLost) {
   std::printf("level %d: lost after %d s\n", GetParam(), TicksPlayed / kStepsPerSecond);
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, DefenseLevelPlaythrough, ::testing::Values(3, 4),
+INSTANTIATE_TEST_SUITE_P(Levels, DefenseLevelPlaythrough, ::testing::Values(2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& p) { return "Level" + std::to_string(p.param); });
 
 }  // namespace

@@ -1,5 +1,11 @@
 // Loading a level from its picture and settings.
+#include <kit/image.h>
+
+#include <filesystem>
+#include <fstream>
+
 #include "rules_fixture.h"
+#include "u_files.h"
 
 namespace defense::testing {
 namespace {
@@ -88,7 +94,21 @@ INSTANTIATE_TEST_SUITE_P(Settings, DefenseLevelConfig,
                                            ConfigCase{"[Main]\ntime=soon\nenemies=x\n", 0, false, 300, 0},
                                            ConfigCase{"[Main]\ntime=12abc\n", 0, false, 300, 0},
                                            ConfigCase{"[main]\nTIME=45\n", 0, false, 45, 0},
-                                           ConfigCase{"[Main]\ntime=\n", 0, false, 300, 0}));
+                                           ConfigCase{"[Main]\ntime=\n", 0, false, 300, 0},
+                                           // bounded to the countdown's four digits and the unit table
+                                           ConfigCase{"[Main]\ntime=99999\n", 0, false, 9999, 0},
+                                           ConfigCase{"[Main]\nenemies=2147483647\n", 1, false, 300, 1000},
+                                           ConfigCase{"[Main]\ntime=2147483647\nenemies=400\n", 2, false, 9999, 1000},
+                                           ConfigCase{"[Main]\nenemies=-2\n", 1, false, 300, 0}));
+
+TEST_F(DefenseLevel, EnemiesToComeLeaveRoomForTheLevelsOwnUnits) {
+  const TLevelLoad load = LoadText({"######", "#AC.g#", "######"}, "[Main]\nenemies=999\n", 0);
+  ASSERT_TRUE(load.ok);
+  EXPECT_EQ(EnemiesToCome, kMaxUnits - 3);
+  EXPECT_EQ(EnemiesLeft, kMaxUnits - 3);
+  EXPECT_NE(load.message.find("unit table"), std::string::npos) << load.message;
+  EXPECT_EQ(PlaceSite(3, 1, 1), 0) << "a site would leave an enemy out";
+}
 
 TEST_F(DefenseLevel, NegativeTimeAndEnemiesAreTakenAsZeroAndSaidSo) {
   const TLevelLoad load = LoadText(OpenRows(6, 5), "[Main]\ntime=-5\nenemies=-2\n", 1);
@@ -110,12 +130,109 @@ TEST_F(DefenseLevel, ALevelOneCellWideOrHighIsRefused) {
   }
 }
 
-TEST_F(DefenseLevel, AMissingPictureIsRefusedWithItsName) {
-  const TLevelLoad load = LoadLevel(3, 0, ::testing::TempDir() + "/no-such-game");
-  EXPECT_FALSE(load.ok);
-  EXPECT_NE(load.message.find("Data.bmp"), std::string::npos);
-  EXPECT_EQ(UnitCount, 0);
+// The level's files in a folder of their own, each case damaging one of them.
+struct DamageCase {
+  const char* name;
+  void (*damage)(const std::filesystem::path& level);
+  TLevelProblem problem;
+  const char* file;  // named in the message
+};
+
+void WritePicture(const std::filesystem::path& file, const std::vector<std::string>& rows) {
+  const int w = static_cast<int>(rows[0].size()), h = static_cast<int>(rows.size());
+  kit::Image image(w, h);
+  image.pixels = Pixels(rows);
+  const kit::SurfacePtr surface = kit::surfaceFromImage(image);
+  ASSERT_EQ(SDL_SaveBMP(surface.get(), file.c_str()), 0) << SDL_GetError();
 }
+
+// A file of the given size that takes no room on the disk.
+void Sparse(const std::filesystem::path& file, size_t size) {
+  std::filesystem::remove(file);
+  std::ofstream out(file, std::ios::binary);
+  out.seekp(static_cast<std::streamoff>(size - 1));
+  out.put('\0');
+}
+
+void CutInHalf(const std::filesystem::path& file) {
+  std::string bytes;
+  {
+    std::ifstream in(file, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  std::ofstream(file, std::ios::binary | std::ios::trunc).write(bytes.data(), static_cast<std::streamsize>(bytes.size() / 2));
+}
+
+// A BMP header stating 5000 x 5000 pixels, and nothing after it.
+void HugeHeader(const std::filesystem::path& file) {
+  std::ofstream out(file, std::ios::binary | std::ios::trunc);
+  auto u32 = [&](uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&](uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("BM", 2);
+  for (uint32_t v : {54u + 5000u * 5000u * 4u, 0u, 54u, 40u, 5000u, 5000u}) u32(v);
+  u16(1);
+  u16(32);
+  for (uint32_t v : {0u, 5000u * 5000u * 4u, 2835u, 2835u, 0u, 0u}) u32(v);
+}
+
+class DefenseDamagedLevel : public RulesTest, public ::testing::WithParamInterface<DamageCase> {};
+
+TEST_P(DefenseDamagedLevel, IsRefusedWithItsReasonAndLeavesNoLevel) {
+  const DamageCase& c = GetParam();
+  const std::filesystem::path root = std::filesystem::path(::testing::TempDir()) / ("defense_damaged_" + std::string(c.name));
+  const std::filesystem::path level = root / "Data" / "Levels" / "2";
+  std::filesystem::remove_all(root);
+  std::filesystem::create_directories(level);
+  std::ofstream(level / "Config.ini") << "[Main]\nenemies=3\n";
+  WritePicture(level / "Data.bmp", {"######", "#AC.g#", "#R...#", "######"});
+  c.damage(level);
+  const TLevelLoad load = LoadLevel(2, 0, root);
+  EXPECT_EQ(load.ok, c.problem == TLevelProblem::None) << load.message;
+  EXPECT_EQ(load.problem, c.problem) << load.message;
+  if (c.problem != TLevelProblem::None) {
+    EXPECT_NE(load.message.find(c.file), std::string::npos) << load.message;
+    EXPECT_EQ(UnitCount, 0);
+    EXPECT_EQ(EnemiesLeft, 0);
+    GameStep();
+  }
+  std::filesystem::remove_all(root);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, DefenseDamagedLevel,
+    ::testing::Values(
+        DamageCase{"Whole", [](const std::filesystem::path&) {}, TLevelProblem::None, ""},
+        DamageCase{"PictureMissing", [](const std::filesystem::path& l) { std::filesystem::remove(l / "Data.bmp"); },
+                   TLevelProblem::PictureMissing, "Data.bmp"},
+        DamageCase{"PictureEmpty", [](const std::filesystem::path& l) { std::ofstream(l / "Data.bmp", std::ios::trunc); },
+                   TLevelProblem::PictureEmpty, "Data.bmp"},
+        DamageCase{"PictureCut", [](const std::filesystem::path& l) { CutInHalf(l / "Data.bmp"); },
+                   TLevelProblem::PictureDamaged, "Data.bmp"},
+        DamageCase{"PictureNotAPicture", [](const std::filesystem::path& l) { std::ofstream(l / "Data.bmp") << "no picture"; },
+                   TLevelProblem::PictureDamaged, "Data.bmp"},
+        DamageCase{"PictureStatesAHugeSize", [](const std::filesystem::path& l) { HugeHeader(l / "Data.bmp"); },
+                   TLevelProblem::PictureTooLarge, "Data.bmp"},
+        DamageCase{"PictureFileHuge", [](const std::filesystem::path& l) { Sparse(l / "Data.bmp", kMaxLevelPictureBytes + 1); },
+                   TLevelProblem::PictureTooLarge, "Data.bmp"},
+        DamageCase{"NoIntelligence",
+                   [](const std::filesystem::path& l) { WritePicture(l / "Data.bmp", {"######", "#.C.g#", "#R...#", "######"}); },
+                   TLevelProblem::NoIntelligence, "Data.bmp"},
+        DamageCase{"NoAlgae",
+                   [](const std::filesystem::path& l) { WritePicture(l / "Data.bmp", {"######", "#AC..#", "#R...#", "######"}); },
+                   TLevelProblem::NoAlgae, "Data.bmp"},
+        DamageCase{"OneCellHigh", [](const std::filesystem::path& l) { WritePicture(l / "Data.bmp", {"#ACRg#"}); },
+                   TLevelProblem::PictureTooSmall, "Data.bmp"},
+        DamageCase{"SettingsHuge", [](const std::filesystem::path& l) { Sparse(l / "Config.ini", kMaxSettingsBytes + 1); },
+                   TLevelProblem::SettingsUnreadable, "Config.ini"},
+        DamageCase{"SettingsAFolder",
+                   [](const std::filesystem::path& l) {
+                     std::filesystem::remove(l / "Config.ini");
+                     std::filesystem::create_directory(l / "Config.ini");
+                   },
+                   TLevelProblem::SettingsUnreadable, "Config.ini"},
+        DamageCase{"SettingsMissing", [](const std::filesystem::path& l) { std::filesystem::remove(l / "Config.ini"); },
+                   TLevelProblem::None, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DefenseLevel, ObjectsBeyondTheLimitsAreIgnored) {
   std::vector<std::string> rows = OpenRows(52, 42);

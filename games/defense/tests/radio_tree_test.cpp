@@ -82,7 +82,8 @@ TEST_F(DefenseRadioTree, TheTreeIsThatOfAPlainScanOnRandomLevels) {
       const auto after = Units;
       Units = units;
       RadioCount = 0;
-      for (int32_t i = 1; i <= UnitCount; ++i) Units[i].RadioReached = 0, Units[i].ChildCount = 0;
+      // (the step counts the player's sites as reached before any broadcast)
+      for (int32_t i = 1; i <= UnitCount; ++i) Units[i].RadioReached = Units[i].Class == ucBuildingSite, Units[i].ChildCount = 0;
       std::vector<uint8_t> listed(static_cast<size_t>(UnitCount + 1), 0);
       PlainBroadcast(4, 0, ai, true, -1, listed);
       const Snapshot plain = Take();

@@ -22,7 +22,8 @@ namespace fs = std::filesystem;
 namespace {
 
 // Level 2 of a data folder of its own: 20 x 14 cells, the Artificial Intelligence at (3, 3)
-// (unit 1), a robot at (12, 4) (unit 2), the Command Center at (5, 5) (unit 3).
+// (unit 1), a robot at (12, 4) (unit 2), the Command Center at (5, 5) (unit 3), an alga at
+// (13, 7) (unit 4).
 void writeLevel(const fs::path& dir) {
   const fs::path level = dir / "Data/Levels/2";
   fs::create_directories(level);
@@ -43,6 +44,7 @@ void writeLevel(const fs::path& dir) {
       if (x == 3 && y == 3) g = b = 0;
       if (x == 12 && y == 4) b = 0, g = 216;
       if (x == 5 && y == 5) r = 0, b = 33;
+      if (x == 13 && y == 7) r = 0, g = 148;
       line[x * 3] = static_cast<char>(b), line[x * 3 + 1] = static_cast<char>(g), line[x * 3 + 2] = static_cast<char>(r);
     }
     bmp.write(line.data(), kRow);
@@ -69,7 +71,7 @@ class PlayScreen : public ::testing::Test {
     WriteProfileValue(cp("Тест"), "level", 2);
     StartProfile(cp("Тест"));
     ASSERT_EQ(Game.Screen, scPlaying);
-    ASSERT_EQ(UnitCount, 3);
+    ASSERT_EQ(UnitCount, 4);
     ASSERT_EQ(Units[kCC].Class, ucCommandCenter);
     ASSERT_EQ(CameraX, -32);
     ASSERT_EQ(CameraY, -32);
@@ -152,14 +154,27 @@ TEST_F(PlayScreen, PlacingModePlacesASiteAboveThePanelsAndMovesBelowThem) {
   Placing = true;
   PlacingKind = 1;
   rightClick(screenOf(8), 700);  // over the panels: a move order
-  EXPECT_EQ(UnitCount, 3);
+  EXPECT_EQ(UnitCount, 4);
   EXPECT_EQ(Units[kCC].State, stMoving);
   EXPECT_EQ(Units[kCC].DestY, (700 + 32 + 32) / 64);
   EXPECT_TRUE(Placing);
   rightClick(screenOf(8), screenOf(3));
-  ASSERT_EQ(UnitCount, 4);
-  EXPECT_EQ(Units[4].Class, ucBuildingSite);
+  ASSERT_EQ(UnitCount, 5);
+  EXPECT_EQ(Units[5].Class, ucBuildingSite);
   EXPECT_FALSE(Placing);
+}
+
+TEST_F(PlayScreen, ASiteThePlayerPlacedShowsItsBuildingPanel) {
+  const int32_t site = PlaceSite(8, 3, 1);
+  ASSERT_NE(site, 0);
+  Units[site].BuildProgress = 256;
+  Select(site);
+  GameStep();
+  engine.clearFrame();
+  Draw();
+  for (int32_t e = 0; e < RadioCount; ++e) EXPECT_NE(RadioList[e].Unit, site) << "a site is never in the network";
+  EXPECT_NE(text().find(cp("Строительство объекта: Центр Квалификации")), std::string::npos);
+  EXPECT_EQ(text().find(cp("Об этом объекте мне ничего не известно")), std::string::npos);
 }
 
 TEST_F(PlayScreen, NumberDisplayPadsWithZerosInItsFrame) {
@@ -187,4 +202,53 @@ TEST_F(PlayScreen, MiniMapDotsTheMachinesTheNetworkReaches) {
   ASSERT_EQ(dots.size(), 1u);
   EXPECT_FLOAT_EQ(dots[0].x, 108.0f / 20 * 4 + 20);
   EXPECT_EQ(dots[0].colour, 0x0000FFu);  // the selected one is red
+}
+
+// Orders the Command Center cannot carry out are said under its panel's text.
+TEST_F(PlayScreen, AnOrderThatCannotBeCarriedOutIsSaid) {
+  struct Case {
+    const char* name;
+    bool placing;
+    TCell cell;
+    int32_t enemiesToCome;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"RobotWithEveryCornerTaken", false, {12, 4}, 0, "Туда не пройти!"},
+      {"SiteOnTheRobot", true, {12, 4}, 0, "Здесь строить нельзя!"},
+      {"SiteWithNoRoomForTheEnemies", true, {8, 3}, kMaxUnits - 4, "Больше не построить!"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    UnitCount = 4;
+    if (!c.placing) {
+      Units[kRobot].Enabled = 1;
+      for (TCell corner : {TCell{11, 3}, {13, 3}, {11, 5}, {13, 5}}) {
+        TUnit alga;
+        alga.X = static_cast<float>(corner.X), alga.Y = static_cast<float>(corner.Y);
+        alga.Class = ucAlga;
+        alga.HitPoints = 1;
+        AddUnit(alga);
+      }
+    }
+    selectCommandCenter();
+    EnemiesToCome = c.enemiesToCome;
+    Placing = c.placing;
+    PlacingKind = 1;
+    rightClick(screenOf(c.cell.X), screenOf(c.cell.Y));
+    EXPECT_EQ(Units[kCC].State, stIdle);
+    if (c.placing) {
+      EXPECT_EQ(UnitCount, 4) << "nothing placed";
+    }
+    engine.clearFrame();
+    Draw();
+    EXPECT_NE(text().find(cp(c.said)), std::string::npos);
+    // It goes after a while.
+    for (int i = 0; i < 121; ++i) Draw();
+    engine.clearFrame();
+    Draw();
+    EXPECT_EQ(text().find(cp(c.said)), std::string::npos);
+    UnitCount = 4;
+    RebuildOccupancy();
+  }
 }

@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 #include <kit/codepage.h>
 #include <kit/ini.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "Profiles.h"
 #include "Resources.h"
@@ -346,4 +349,229 @@ TEST_F(Spine, ReadOnlyDataFolderKeepsProfilesInTheUserFolder) {
   EXPECT_TRUE(fs::exists(home / "defense" / "Data" / "Players" / "Тест" / "Player.ini"));
   if (::geteuid() != 0) fs::permissions(readOnly, fs::perms::owner_all);
   ::unsetenv("XDG_DATA_HOME");
+}
+
+TEST_F(Spine, EveryProfileIsListedPageByPageAndRankedInTheRecords) {
+  // Twelve profiles; the last by name holds the most kills.
+  for (int i = 1; i <= 12; ++i) {
+    const std::string name = "Игрок" + std::string(i < 10 ? "0" : "") + std::to_string(i);
+    makeProfile(name.c_str(), 0);
+    WriteProfileValue(cp(name.c_str()), "kills", i == 12 ? 99 : i);
+  }
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  click(512, 368);  // "Загрузить старую игру"
+  ASSERT_EQ(Game.Screen, scChooseProfile);
+  EXPECT_EQ(Game.Players.size(), 12u);
+  frame();
+  std::string shown = engine.textDrawn(font);
+  EXPECT_NE(shown.find(cp("Игрок10")), std::string::npos);
+  EXPECT_EQ(shown.find(cp("Игрок11")), std::string::npos);
+  EXPECT_NE(shown.find("1/2"), std::string::npos);
+  // Ten rows, the page row above "Я передумал": "Далее" at the right.
+  const int pageRow = 384 + 32 * 10 - 13;
+  click(580, pageRow + 10);
+  frame();
+  shown = engine.textDrawn(font);
+  EXPECT_NE(shown.find("2/2"), std::string::npos);
+  EXPECT_NE(shown.find(cp("Игрок12")), std::string::npos);
+  EXPECT_EQ(shown.find(cp("Игрок01")), std::string::npos);
+  // Two rows on the second page; the second one is the twelfth profile, and it can be played.
+  const int r = 384 - 32 * 2 - 24 - 13 + 64;
+  click(512, r + 30);
+  ASSERT_EQ(Game.Screen, scPlaying);
+  EXPECT_EQ(Game.Name, cp("Игрок12"));
+  // The records rank every profile: the twelfth, with the most kills, comes first.
+  Game.Screen = scMainMenu;
+  click(512, 394);
+  ASSERT_EQ(Game.Screen, scRecords);
+  ASSERT_EQ(Game.Players.size(), 12u);
+  EXPECT_EQ(Game.Players[0].Name, cp("Игрок12"));
+  EXPECT_EQ(Game.Players[0].Kills, 99);
+  frame();
+  EXPECT_NE(engine.textDrawn(font).find(cp("Игрок12")), std::string::npos);
+  // "Назад" is not offered on the first page; "Хорошо" leaves.
+  click(512, 384 + 32 * 10 + 13 + 10);
+  EXPECT_EQ(Game.Screen, scMainMenu);
+}
+
+TEST_F(Spine, TheNameScreenStartsOnEnterAndOnTheFirstClickWhileTyping) {
+  struct Case {
+    const char* name;
+    bool enter;
+  };
+  for (const Case c : {Case{"Клик", false}, Case{"Ввод", true}}) {
+    SCOPED_TRACE(c.name);
+    Game.Screen = scNameEntry;
+    Game.NameEdit.Text.clear();
+    click(440, 365);  // the name box takes the keyboard
+    ASSERT_EQ(defense::Widgets.State, wsEditing);
+    engine.type(cp(c.name));
+    frame();
+    ASSERT_EQ(Game.NameEdit.Text, cp(c.name));
+    if (c.enter) {
+      engine.keysPressed.insert(13);
+      frame();
+    } else {
+      click(512, 406);  // "Начать", once
+    }
+    EXPECT_EQ(Game.Screen, scPlaying);
+    EXPECT_EQ(Game.Name, cp(c.name));
+    EXPECT_EQ(defense::Widgets.State, wsIdle);
+  }
+}
+
+// Writes beyond a few bytes fail while this lives, as on a full disk (the signal such a write
+// raises is ignored, so the write fails with an error instead).
+class FullDisk {
+ public:
+  FullDisk() {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    previous_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved_;
+    small.rlim_cur = 8;
+    ::setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~FullDisk() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, previous_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*previous_)(int) = nullptr;
+};
+
+// A won level whose profile cannot be saved: the won window says so, the file stays as it was
+// with no temporary left beside it, and the session goes on with the progress.
+TEST_F(Spine, AWonLevelThatCannotBeSavedSaysSoAndKeepsTheProgress) {
+  struct Case {
+    const char* name;
+    void (*breakIt)(const fs::path& folder);
+    void (*mend)(const fs::path& folder);
+    bool diskFull;  // while the level is won (the state log cannot be written then either)
+  };
+  const Case cases[] = {
+      {"TheFileIsALinkToAFullDevice", [](const fs::path& f) { fs::remove(f / "Player.ini"), fs::create_symlink("/dev/full", f / "Player.ini"); },
+       [](const fs::path& f) { fs::remove(f / "Player.ini"); }, false},
+      {"TheDiskIsFull", [](const fs::path&) {}, [](const fs::path&) {}, true},
+      {"TheFolderCannotBeWritten", [](const fs::path& f) { fs::rename(f, f.string() + ".away"), std::ofstream(f) << "x"; },
+       [](const fs::path& f) { fs::remove(f), fs::rename(f.string() + ".away", f); }, false},
+  };
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetDataDir(dir.string());
+    fs::remove_all(PlayersDir());
+    makeProfile("Тест", 1);
+    const fs::path folder = PlayersDir() / "Тест";
+    StartProfile(cp("Тест"));
+    ASSERT_EQ(Game.Screen, scPlaying);
+    c.breakIt(folder);
+    const auto before = fs::symlink_status(folder / "Player.ini").type();
+    // (kit's reader would read the full device without end: only a plain file is read here.)
+    const bool plainFile = fs::is_regular_file(fs::symlink_status(folder / "Player.ini"));
+    const std::string content = plainFile ? ini("Тест", "difficult") : "";
+    const fs::path log = dir / "state.txt";
+    SetStateLog(kit::StateLog(log));
+    Kills = 2;
+    {
+      std::optional<FullDisk> full;
+      if (c.diskFull) full.emplace();
+      LevelWon();
+    }
+    SetStateLog(kit::StateLog());
+    EXPECT_TRUE(Game.SaveFailed);
+    frame();
+    EXPECT_NE(engine.textDrawn(font).find(cp("Не могу сохранить профиль!")), std::string::npos);
+    if (!c.diskFull) {
+      std::ifstream logged(log);
+      const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+      EXPECT_NE(lines.find("message Не могу сохранить профиль!"), std::string::npos) << lines;
+    }
+    // What was there is as it was, and nothing is left beside it.
+    EXPECT_EQ(fs::symlink_status(folder / "Player.ini").type(), before);
+    if (plainFile) {
+      EXPECT_EQ(ini("Тест", "difficult"), content);
+    }
+    if (fs::is_directory(folder)) {
+      for (const auto& entry : fs::directory_iterator(folder)) EXPECT_EQ(entry.path().filename(), "Player.ini");
+    }
+    // "Следующий" plays level 2 with the progress of the session.
+    click(512, 342);
+    ASSERT_EQ(Game.Screen, scPlaying);
+    EXPECT_EQ(Game.LevelNumber, 2);
+    EXPECT_EQ(Difficulty, 1);
+    EXPECT_EQ(Game.TotalKills, 2);
+    EXPECT_FALSE(Game.SaveFailed);
+    // Once the profile can be written again, the next save holds all of it.
+    c.mend(folder);
+    Kills = 3;
+    LevelWon();
+    EXPECT_FALSE(Game.SaveFailed);
+    EXPECT_EQ(ini("Тест", "level"), "3");
+    EXPECT_EQ(ini("Тест", "kills"), "5");
+    EXPECT_EQ(ini("Тест", "progress"), "40");
+    EXPECT_EQ(ini("Тест", "difficult"), "1");
+  }
+}
+
+TEST_F(Spine, KillsPastTheLargestCountStayThere) {
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "kills", 2147483647);
+  StartProfile(cp("Тест"));
+  Kills = 4;
+  LevelWon();
+  EXPECT_EQ(Game.TotalKills, 2147483647);
+  EXPECT_EQ(ini("Тест", "kills"), "2147483647");
+}
+
+// A level that cannot be played says why in the message window, which leads back to the menu.
+TEST_F(Spine, ALevelThatCannotBeReadSaysWhyAndLeadsBackToTheMenu) {
+  struct Case {
+    const char* name;
+    void (*damage)(const fs::path& level);
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Empty", [](const fs::path& l) { std::ofstream(l / "Data.bmp", std::ios::trunc); }, "Уровень 2: Файл Data.bmp пуст."},
+      {"Missing", [](const fs::path& l) { fs::remove(l / "Data.bmp"); }, "Уровень 2: Нет файла Data.bmp."},
+      {"NotAPicture", [](const fs::path& l) { std::ofstream(l / "Data.bmp") << "BM"; }, "Уровень 2: Файл Data.bmp повреждён."},
+  };
+  const int font = engine.texture("Data/GUI/Thefont.tga");
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "level", 2);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeLevel(dir, 2, "[Main]\ntime=100\nenemies=2\n");
+    c.damage(dir / "Data/Levels/2");
+    const fs::path log = dir / "state.txt";
+    SetStateLog(kit::StateLog(log));
+    click(512, 368);  // "Загрузить старую игру"
+    ASSERT_EQ(Game.Screen, scChooseProfile);
+    click(512, 384 - 32 - 24 + 30);  // the one profile
+    SetStateLog(kit::StateLog());
+    EXPECT_EQ(Game.Screen, scMessage);
+    frame();
+    // Glyphs are recorded without the line breaks between them: compared without spaces.
+    auto unspaced = [](std::string s) { return std::erase(s, ' '), s; };
+    const std::string shown = unspaced(engine.textDrawn(font));
+    EXPECT_NE(shown.find(unspaced(cp("Не могу загрузить уровень"))), std::string::npos);
+    EXPECT_NE(shown.find(unspaced(cp(c.said))), std::string::npos);
+    std::ifstream logged(log);
+    const std::string lines((std::istreambuf_iterator<char>(logged)), std::istreambuf_iterator<char>());
+    EXPECT_NE(lines.find(std::string("message ") + c.said), std::string::npos) << lines;
+    EXPECT_EQ(engine.media.back().first, "Data/Sound/MainMenu.mp3");
+    click(512, 432);  // "Понятно"
+    EXPECT_EQ(Game.Screen, scMainMenu);
+  }
+}
+
+TEST_F(Spine, ASavedViewFarOutsideTheFieldOpensInsideIt) {
+  makeProfile("Тест", 0);
+  WriteProfileValue(cp("Тест"), "EyeX", 2147483647);
+  WriteProfileValue(cp("Тест"), "EyeY", -2147483647 - 1);
+  StartProfile(cp("Тест"));  // 20 x 14 cells
+  EXPECT_EQ(CameraX, -32);
+  EXPECT_EQ(CameraY, 832 - 64 * 14);
+  frame();
 }

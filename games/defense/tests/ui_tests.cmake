@@ -22,3 +22,12 @@ if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
     set_tests_properties(defense_scripted_${run} PROPERTIES LABELS slow TIMEOUT 240)
   endforeach()
 endif()
+
+# Runs that cannot do their job: a start that fails, a profile that cannot be saved.
+if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
+  foreach(run startup fullsave)
+    add_test(NAME defense_failure_${run}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/failure_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
+    set_tests_properties(defense_failure_${run} PROPERTIES LABELS slow TIMEOUT 240)
+  endforeach()
+endif()

@@ -248,7 +248,12 @@ bool IniFile::save() {
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out << text();
-    if (!out.flush()) return false;
+    out.close();
+    // A write that failed (a full disk) leaves no temporary behind.
+    if (!out) {
+      std::filesystem::remove(temp, ec);
+      return false;
+    }
   }
   // Replacing in one step keeps the old file whole if the disk fills up mid-write.
   std::filesystem::rename(temp, path_, ec);
