@@ -7,6 +7,7 @@
 #include <kit/codepage.h>
 #include <kit/harness.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 #include <cmath>
 #include <string>
@@ -154,6 +155,7 @@ void Draw() {
 } // namespace
 
 int main(int argc, char** argv) {
+  kit::startTranslation(argc, argv, "arcade", "ru", "UTF-8");
   omega::bindOrExit(omega::kArcadeEngine, argc, argv);
   try {
     stateLog = kit::StateLog(kit::parseHarnessOptions(argc, argv).state);

@@ -2,6 +2,7 @@
 // (--state FILE logs the score and the balls gone once a second of game time).
 #include <kit/app.h>
 #include <kit/harness.h>
+#include <kit/translation.h>
 
 #include <cstdio>
 
@@ -16,6 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (auto code = kit::checkProgramArgs(options, "balls")) return *code;
+  kit::startTranslation(options, "balls", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception& e) {

@@ -2,6 +2,7 @@
 #include <kit/harness.h>
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const std::optional<int> status = kit::checkProgramArgs(options, "defense")) return *status;
+  kit::startTranslation(options, "defense", "ru", "UTF-8");
   omega::bindOrExit(omega::kDefenseEngine, argc, argv);
   // The game keeps its own generator and its --state log, and reads everything from the data
   // folder the engine changes to.

@@ -1,10 +1,12 @@
 // Tarkelm: binds the engine and hands it the game's procedures.
 #include <exgine/exgine.h>
+#include <kit/translation.h>
 
 #include "uGame.h"
 #include "uVar.h"
 
 int main(int argc, char** argv) {
+  kit::startTranslation(argc, argv, "game", "ru", "UTF-8");
   exgine::Engine* eX = exgine::exInit("log.txt", 0, argc, argv);
   game::BindEngine(eX);
   eX->wnd()->SetCaption("Tarkelm");

@@ -5,6 +5,7 @@
 #include <kit/codepage.h>
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 namespace game {
 
@@ -54,7 +55,7 @@ void EndMatch(bool playerWon) {
   if (World.MatchOver) return;
   World.MatchOver = true;
   Log(kRule);
-  Log(playerWon ? "-П-О-Б-Е-Д-А-!-!-!-!-" : "-П-О-Р-А-Ж-Е-Н-И-Е-!-");
+  Log(playerWon ? _("-П-О-Б-Е-Д-А-!-!-!-!-") : _("-П-О-Р-А-Ж-Е-Н-И-Е-!-"));
   Log(kRule);
   State(playerWon ? "result victory" : "result defeat");
   if (eX) eX->Quit();

@@ -1,6 +1,7 @@
 // Ironveld: starts the application with the main form. It takes the harness options only;
 // --state FILE logs screen changes and round results for scripted runs.
 #include <kit/harness.h>
+#include <kit/translation.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -14,6 +15,7 @@ int main(int argc, char** argv) {
   kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
   // Made absolute before --data moves the working directory.
   std::filesystem::path stateFile = options.state.empty() ? options.state : std::filesystem::absolute(options.state);
+  kit::startTranslation(options, "tanks", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception& e) {
