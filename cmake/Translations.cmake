@@ -63,7 +63,7 @@ function(vsk_add_catalogs program)
     foreach(lang ${C_LANGUAGES})
       add_test(NAME ${program}_catalog_${lang}_test
         COMMAND ${CMAKE_COMMAND} -DXGETTEXT=${VSK_XGETTEXT} -DMSGCMP=${VSK_MSGCMP} -DMSGGREP=${VSK_MSGGREP}
-          "-DOPTIONS=${VSK_XGETTEXT_OPTIONS}" -DPO=${po_dir}/${lang}.po -DWORK=${work}/check-${lang}
+          "-DOPTIONS=${VSK_XGETTEXT_OPTIONS}" -DPO=${po_dir}/${lang}.po -DLANG=${lang} -DWORK=${work}/check-${lang}
           "-DSOURCES=${C_SOURCES}" -P ${CMAKE_SOURCE_DIR}/po/check_catalog.cmake
         WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
       set_tests_properties(${program}_catalog_${lang}_test PROPERTIES ENVIRONMENT "LC_ALL=C.UTF-8" LABELS catalogs)
