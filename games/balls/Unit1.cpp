@@ -69,8 +69,8 @@ void TForm1::FormCreate(vcl::TObject*) {
   Game.HoleEffect = Particles->LoadEffect("Hole.pee");
   Game.SlopeMap = LoadSlopeMap("test_Normal.jpg");
   Font = std::make_unique<TDLFont>(Graph);
-  Font->LoadMetrics("font/font.rls");
-  Font->LoadGlyphs("font/font.bmp");
+  Font->LoadMetrics(kit::localizedFile("font/font.rls"));
+  Font->LoadGlyphs(kit::localizedFile("font/font.bmp"));
   if (seedFromClock_) kit::random::seedFromClock();
   PlaceBalls(Game, *Particles);
   StartTitleMusic();
