@@ -28,7 +28,6 @@ Binding& binding() {
 struct SetLanguage {
   bool set = false;
   std::optional<std::string> before;
-  std::string ours;
 };
 SetLanguage& setLanguage() {
   static SetLanguage s;
@@ -37,8 +36,7 @@ SetLanguage& setLanguage() {
 
 void restoreUsersLanguage() {
   SetLanguage& s = setLanguage();
-  const char* now = std::getenv("LANGUAGE");
-  if (!s.set || !now || s.ours != now) return;
+  if (!s.set) return;
   if (s.before) setenv("LANGUAGE", s.before->c_str(), 1);
   else unsetenv("LANGUAGE");
   s.set = false;
@@ -48,7 +46,6 @@ void setLanguageTo(const std::string& language) {
   SetLanguage& s = setLanguage();
   const char* now = std::getenv("LANGUAGE");
   s.before = now ? std::optional<std::string>(now) : std::nullopt;
-  s.ours = language;
   s.set = true;
   setenv("LANGUAGE", language.c_str(), 1);
 }
@@ -119,8 +116,8 @@ std::filesystem::path catalogFile(const std::filesystem::path& localeDir, std::s
 std::string startTranslation(const HarnessOptions& options, std::string_view domain, std::string_view original,
                              const char* codeset) {
   Binding& b = binding();
+  stopTranslation();
   b = Binding{std::string(domain), std::string(original), false};
-  restoreUsersLanguage();
   const std::vector<std::filesystem::path> localeDirs = localeDirsOf(options);
   // The folder holding the language's catalog; empty when none does.
   auto catalogDir = [&](std::string_view language) {
@@ -163,6 +160,11 @@ std::string startTranslation(int argc, const char* const* argv, std::string_view
   } catch (const HarnessError&) {
   }
   return startTranslation(options, domain, original, codeset);
+}
+
+void stopTranslation() {
+  restoreUsersLanguage();
+  binding() = Binding{};
 }
 
 const std::string& shownLanguage() { return binding().shown; }

@@ -59,7 +59,10 @@ protected:
     fs::create_directories(dir_);
     for (const char* name : {"LANGUAGE", "LC_ALL", "LC_MESSAGES", "LANG"}) unsetenv(name);
   }
-  void TearDown() override { fs::remove_all(dir_); }
+  void TearDown() override {
+    kit::stopTranslation();
+    fs::remove_all(dir_);
+  }
 
   void install(const char* mo, const char* language, const char* domain) {
     const fs::path target = kit::catalogFile(dir_ / "locale", domain, language);
@@ -84,6 +87,8 @@ TEST_F(TranslationTest, LanguageWorksUnderTheCLocaleAndAnUngeneratedLocale) {
   EXPECT_EQ(kit::shownLanguage(), "en");
 
   install(KIT_TEST_MO_RU, "ru", "kit_ru");
+  kit::stopTranslation();
+  EXPECT_STREQ(std::getenv("LANGUAGE"), "en") << "the user's LANGUAGE is given back";
   unsetenv("LANGUAGE");
   setenv("LANG", "ru_RU.UTF-8", 1);  // not generated here
   EXPECT_EQ(kit::startTranslation(options(), "kit_ru", "en", "UTF-8"), "ru");
@@ -108,6 +113,9 @@ TEST_F(TranslationTest, TheOriginalStaysWhereNoCatalogAnswers) {
 
   // The original language needs no catalog; a missing one leaves the original texts.
   const char* score = "Score: ";
+  kit::stopTranslation();
+  EXPECT_STREQ(std::getenv("LANGUAGE"), nullptr) << "LANGUAGE is the user's again";
+  EXPECT_EQ(_(score), score);
   EXPECT_EQ(kit::startTranslation(options("en"), "kit_orig", "en", "UTF-8"), "en");
   EXPECT_EQ(_(score), score);
   EXPECT_EQ(kit::startTranslation(options("en"), "kit_orig", "ru", "UTF-8"), "ru");

@@ -42,6 +42,10 @@ std::string startTranslation(const HarnessOptions& options, std::string_view dom
 std::string startTranslation(int argc, const char* const* argv, std::string_view domain, std::string_view original,
                              const char* codeset);
 
+// Unbinds the catalog and gives LANGUAGE back its value from before startTranslation; the
+// texts are the original ones again. startTranslation stops the binding before it.
+void stopTranslation();
+
 // The language shown: the chosen one when its catalog is bound, else the program's own.
 const std::string& shownLanguage();
 
