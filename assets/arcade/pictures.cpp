@@ -125,6 +125,9 @@ ASSET_GENERATOR(pictures) {
   save(outDir, "points.bmp", renderSvg(kFoodSvg, 48, 37));
   save(outDir, "button1.bmp", renderSvg(buttonSvg("Играть", "#4fc3f7", "#0277bd"), 192, 48));
   save(outDir, "button2.bmp", renderSvg(buttonSvg("Выход", "#ef9a9a", "#c62828"), 192, 48));
+  // The same in English, for the program to take in that language.
+  save(outDir, "button1.en.bmp", renderSvg(buttonSvg("Play", "#4fc3f7", "#0277bd"), 192, 48));
+  save(outDir, "button2.en.bmp", renderSvg(buttonSvg("Quit", "#ef9a9a", "#c62828"), 192, 48));
   // Frames 1..14 for the menu, 40..54 for play, 10 to a row.
   std::vector<Image> frames;
   for (int f = 1; f <= 60; ++f) frames.push_back(cursorFrame(f));

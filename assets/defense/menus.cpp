@@ -21,7 +21,7 @@ using defense_assets::svgPicture;
 
 namespace {
 
-Image logo() {
+Image logo(const std::string& title) {
   const std::string defs =
       "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#070b18'/><stop offset='1' "
       "stop-color='#1d1033'/></linearGradient><linearGradient id='ink' x1='0' y1='0' x2='0' y2='1'><stop offset='0' "
@@ -36,9 +36,9 @@ Image logo() {
   b += "<circle cx='462' cy='32' r='22' fill='url(#planet)'/><ellipse cx='462' cy='34' rx='36' ry='7' fill='none' "
        "stroke='#e0c8ff' stroke-width='2' opacity='0.7' transform='rotate(-12 462 34)'/>";
   b += "<text x='236' y='45' text-anchor='middle' font-family='DejaVu Sans' font-weight='bold' font-size='38' "
-       "letter-spacing='6' fill='#000000' opacity='0.6' transform='translate(2 2)'>ОБОРОНА</text>";
+       "letter-spacing='6' fill='#000000' opacity='0.6' transform='translate(2 2)'>" + title + "</text>";
   b += "<text x='236' y='45' text-anchor='middle' font-family='DejaVu Sans' font-weight='bold' font-size='38' "
-       "letter-spacing='6' fill='url(#ink)' stroke='#0a3346' stroke-width='1'>ОБОРОНА</text>";
+       "letter-spacing='6' fill='url(#ink)' stroke='#0a3346' stroke-width='1'>" + title + "</text>";
   b += "<path d='M60 54 L412 54' stroke='#6ff3ff' stroke-width='1.2' opacity='0.6'/>";
   return svgPicture(512, 64, b, defs);
 }
@@ -107,7 +107,8 @@ std::vector<Image> staticFrames() {
 
 ASSET_GENERATOR(menus) {
   const auto dir = outDir / "Data/Textures";
-  assets::writeJpeg(dir / "Logo.jpg", logo(), 94);
+  assets::writeJpeg(dir / "Logo.jpg", logo("ОБОРОНА"), 94);
+  assets::writeJpeg(dir / "Logo.en.jpg", logo("DEFENSE"), 94);
   assets::writeJpeg(dir / "MainMenuBG.jpg", assets::makeSheet({view(0), view(1), view(2), view(3)}, 2), 94);
   assets::writeJpeg(dir / "Noise.jpg", assets::makeSheet(staticFrames(), 2), 90);
 }

@@ -112,8 +112,8 @@ void Load() {
   pic.gameCursor = picture("picture/Cursor.bmp", 15, 16);
   pic.arrow = picture("picture/vector.bmp");
   pic.food = picture("picture/points.bmp");
-  pic.play = picture("picture/button1.bmp");
-  pic.quit = picture("picture/button2.bmp");
+  pic.play = picture(kit::localizedFile("picture/button1.bmp").c_str());
+  pic.quit = picture(kit::localizedFile("picture/button2.bmp").c_str());
   pic.menuCursor = picture("picture/cursor.bmp", 15, 16);
   logState();
 }

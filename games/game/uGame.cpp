@@ -10,6 +10,7 @@
 
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 #include <GL/gl.h>
 
@@ -143,7 +144,7 @@ void BuildAnimationTable(bool loadTextures) {
 void LoadGame(bool loadTextures) {
   if (!eX || !eX->seeded()) kit::random::seedFromClock();
   if (loadTextures)
-    for (int page = 1; page <= 3; ++page) introTextures[page] = eTex->Load(kIntroPictures[page], false, false, 1);
+    for (int page = 1; page <= 3; ++page) introTextures[page] = eTex->Load(kit::localizedFile(kIntroPictures[page]).string(), false, false, 1);
   BuildAnimationTable(loadTextures);
   InitButtons(loadTextures);
   SetupWorld();

@@ -66,7 +66,7 @@ void InitButtons(bool loadPictures) {
     b.BtnH = defs[i].H;
     b.OnClick = defs[i].Command;
     b.Textured = true;
-    b.BtnTexture = loadPictures ? eTex->Load(std::string("Data\\textures\\GUI\\") + defs[i].Picture, false, false, 1) : 0;
+    b.BtnTexture = loadPictures ? eTex->Load(kit::localizedFile(std::string("Data\\textures\\GUI\\") + defs[i].Picture).string(), false, false, 1) : 0;
   }
   Hints[0] = {0, 0, 200, 100, 3,
               {_("Обучить рабочего."), _("Рабочий добывает пищу и лес."), _("При истощении месторождения"),
