@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <kit/translation.h>
+
+#include "assets/catalog.h"
 #include "assets/draw.h"
 #include "assets/generator.h"
 #include "assets/image_file.h"
@@ -107,8 +110,13 @@ std::vector<Image> staticFrames() {
 
 ASSET_GENERATOR(menus) {
   const auto dir = outDir / "Data/Textures";
-  assets::writeJpeg(dir / "Logo.jpg", logo("ОБОРОНА"), 94);
-  assets::writeJpeg(dir / "Logo.en.jpg", logo("DEFENSE"), 94);
+  assets::writeJpeg(dir / "Logo.jpg", logo(_("ОБОРОНА")), 94);
+  // The logo in the catalogs' languages ("Logo.en.jpg"), for the program to take.
+  for (const std::string language : {"en"}) {
+    assets::bindCatalog(outDir, "defense", language);
+    assets::writeJpeg(dir / ("Logo." + language + ".jpg"), logo(_("ОБОРОНА")), 94);
+    kit::stopTranslation();
+  }
   assets::writeJpeg(dir / "MainMenuBG.jpg", assets::makeSheet({view(0), view(1), view(2), view(3)}, 2), 94);
   assets::writeJpeg(dir / "Noise.jpg", assets::makeSheet(staticFrames(), 2), 90);
 }
