@@ -103,9 +103,9 @@ std::string chooseLanguage(const std::function<std::string(const char*)>& env, s
     const std::string value = env(name);
     if (value.empty()) continue;
     const std::string language = languageOf(value);
-    return usable(language) ? language : std::string(original);
+    return usable(language) ? language : std::string();
   }
-  return std::string(original);
+  return {};
 }
 
 std::filesystem::path catalogFile(const std::filesystem::path& localeDir, std::string_view domain,
@@ -129,6 +129,7 @@ std::string startTranslation(const HarnessOptions& options, std::string_view dom
   auto hasCatalog = [&](std::string_view language) { return !catalogDir(language).empty(); };
   const std::string language = options.lang.empty() ? chooseLanguage(environment, original, hasCatalog) : options.lang;
   const std::filesystem::path localeDir = catalogDir(language);
+  if (language.empty()) return b.shown;
   if (!hasCatalog(language)) {
     if (language != original)
       std::fprintf(stderr, "%s: no catalog %s; the texts stay in the original language\n", b.domain.c_str(),

@@ -23,21 +23,22 @@ struct LanguageCase {
 
 TEST(ChooseLanguage, FollowsTheVariablesInTheirOrder) {
   const LanguageCase cases[] = {
-      {{}, "ru", "ru"},
+      {{}, "ru", ""},  // nothing named: the texts as written
       {{{"LANG", "en_GB.UTF-8"}}, "ru", "en"},
       {{{"LANG", "ru_RU.UTF-8"}}, "en", "ru"},
-      {{{"LANG", "C.UTF-8"}}, "ru", "ru"},
-      {{{"LANG", "POSIX"}}, "en", "en"},
-      {{{"LANG", "de_DE.UTF-8"}}, "ru", "ru"},  // no German catalog: the original
-      {{{"LANGUAGE", "en"}}, "ru", "en"},       // even with no locale at all
+      {{{"LANG", "ru_RU.UTF-8"}}, "ru", "ru"},
+      {{{"LANG", "C.UTF-8"}}, "ru", ""},
+      {{{"LANG", "POSIX"}}, "en", ""},
+      {{{"LANG", "de_DE.UTF-8"}}, "ru", ""},  // no German catalog
+      {{{"LANGUAGE", "en"}}, "ru", "en"},     // even with no locale at all
       {{{"LANGUAGE", "en"}, {"LANG", "ru_RU.UTF-8"}}, "ru", "en"},
       {{{"LANGUAGE", "de:fr:en_US"}, {"LANG", "ru_RU.UTF-8"}}, "ru", "en"},
-      {{{"LANGUAGE", "de:ru"}}, "ru", "ru"},    // the original is found before a catalog further on
+      {{{"LANGUAGE", "de:ru"}}, "ru", "ru"},  // the original is found before a catalog further on
       {{{"LANGUAGE", "de"}, {"LANG", "en_US.UTF-8"}}, "ru", "en"},
       {{{"LANGUAGE", ":"}, {"LC_MESSAGES", "en_US"}}, "ru", "en"},
       {{{"LC_ALL", "ru_RU.UTF-8"}, {"LC_MESSAGES", "en_US"}, {"LANG", "en_US"}}, "en", "ru"},
       {{{"LC_MESSAGES", "en_US.ISO-8859-1"}, {"LANG", "ru_RU"}}, "ru", "en"},
-      {{{"LC_ALL", "C"}, {"LANG", "en_US"}}, "ru", "ru"},
+      {{{"LC_ALL", "C"}, {"LANG", "en_US"}}, "ru", ""},
       {{{"LANG", "en@quot"}}, "ru", "en"},
   };
   for (const LanguageCase& c : cases) {

@@ -20,10 +20,11 @@
 
 namespace kit {
 
-// The language a list of environment values names, for a program whose own texts are in
-// `original` and which has catalogs for the languages `hasCatalog` accepts: each candidate's
-// language ("ru" of "ru_RU.UTF-8") is taken when it has a catalog or is the original; "C",
-// "POSIX" and unknown languages are passed over in LANGUAGE and mean the original elsewhere.
+// The language the environment names, for a program whose own texts are in `original` and
+// which has catalogs for the languages `hasCatalog` accepts: each candidate's language ("ru"
+// of "ru_RU.UTF-8") is taken when it has a catalog or is the original; "C", "POSIX" and
+// unknown languages are passed over in LANGUAGE. Empty when nothing names a usable language:
+// the texts stay as written (a program may show two languages, each with its catalog).
 // `env` gives a variable's value, empty when unset.
 std::string chooseLanguage(const std::function<std::string(const char*)>& env, std::string_view original,
                            const std::function<bool(std::string_view)>& hasCatalog);
