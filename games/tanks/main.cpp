@@ -173,7 +173,7 @@ vcl::TBitBtn* TMainForm::OrderButton(int left, int top, int width, const char* p
 
 void TMainForm::LoadGlyph(vcl::TBitBtn* button, const char* picture) {
   // A missing button picture leaves the button blank.
-  const auto file = kit::findFile(std::string("images/") + picture + ".bmp");
+  const auto file = kit::findFile(kit::localizedFile(std::string("images/") + picture + ".bmp"));
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   try {
