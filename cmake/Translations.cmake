@@ -1,8 +1,9 @@
 # vsk_add_catalogs(PROGRAM LANGUAGES lang... SOURCES file...)
 #
 # The program's gettext catalogs po/PROGRAM/LANG.po, compiled by msgfmt into
-# ${VSK_DATA_ROOT}/PROGRAM/locale/LANG/LC_MESSAGES/PROGRAM.mo with the program's data (and
-# installed under share/locale). The target po-PROGRAM (part of `po`) extracts the marked
+# ${VSK_DATA_ROOT}/PROGRAM/locale/LANG/LC_MESSAGES/vessik-PROGRAM.mo with the program's data
+# (and installed under share/locale, where the project's prefix keeps the domain apart from
+# other packages'). The target po-PROGRAM (part of `po`) extracts the marked
 # texts of SOURCES with xgettext into po/PROGRAM/PROGRAM.pot in the build tree and merges them
 # into the catalogs with msgmerge; PROGRAM_catalog_test fails when a catalog lacks a
 # translation of a marked text or a Russian text of the sources is not marked.
@@ -26,7 +27,7 @@ function(vsk_add_catalogs program)
   set(work ${CMAKE_BINARY_DIR}/po/${program})
   set(outputs)
   foreach(lang ${C_LANGUAGES})
-    set(mo ${VSK_DATA_ROOT}/${program}/locale/${lang}/LC_MESSAGES/${program}.mo)
+    set(mo ${VSK_DATA_ROOT}/${program}/locale/${lang}/LC_MESSAGES/vessik-${program}.mo)
     if(VSK_GENERATE_ASSETS)
       add_custom_command(OUTPUT ${mo}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${VSK_DATA_ROOT}/${program}/locale/${lang}/LC_MESSAGES

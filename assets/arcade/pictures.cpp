@@ -130,7 +130,7 @@ ASSET_GENERATOR(pictures) {
   save(outDir, "button2.bmp", renderSvg(buttonSvg(_("Выход"), "#ef9a9a", "#c62828"), 192, 48));
   // The same in the catalogs' languages ("button1.en.bmp"), for the program to take.
   for (const std::string language : {"en"}) {
-    assets::bindCatalog(outDir, "arcade", language);
+    assets::bindCatalog(outDir, "vessik-arcade", language);
     save(outDir, "button1." + language + ".bmp", renderSvg(buttonSvg(_("Играть"), "#4fc3f7", "#0277bd"), 192, 48));
     save(outDir, "button2." + language + ".bmp", renderSvg(buttonSvg(_("Выход"), "#ef9a9a", "#c62828"), 192, 48));
     kit::stopTranslation();

@@ -113,7 +113,7 @@ ASSET_GENERATOR(menus) {
   assets::writeJpeg(dir / "Logo.jpg", logo(_("ОБОРОНА")), 94);
   // The logo in the catalogs' languages ("Logo.en.jpg"), for the program to take.
   for (const std::string language : {"en"}) {
-    assets::bindCatalog(outDir, "defense", language);
+    assets::bindCatalog(outDir, "vessik-defense", language);
     assets::writeJpeg(dir / ("Logo." + language + ".jpg"), logo(_("ОБОРОНА")), 94);
     kit::stopTranslation();
   }

@@ -125,7 +125,7 @@ ASSET_GENERATOR(sounds) {
   write(voices / "BildingDone.wav", report(_("Строительство завершено.")), 0.85f);
   write(voices / "BasePlaced.wav", report(_("Площадка для строительства размечена.")), 0.85f);
   for (const std::string language : {"en"}) {
-    assets::bindCatalog(outDir, "defense", language);
+    assets::bindCatalog(outDir, "vessik-defense", language);
     const std::string tag = "." + language + ".wav";
     write(voices / ("Bilding" + tag), report(_("Начинаю строительство."), language), 0.85f);
     write(voices / ("BildingDone" + tag), report(_("Строительство завершено."), language), 0.85f);

@@ -183,7 +183,7 @@ ASSET_GENERATOR(intro) {
   assets::writeJpeg(logo / "brif.jpg", briefingPage(), 90);
   for (const std::string language : {"en"}) {
     const std::string tag = "." + language;
-    assets::bindCatalog(outDir, "game", language);
+    assets::bindCatalog(outDir, "vessik-game", language);
     assets::writeGif(logo / ("L1" + tag + ".gif"), logoPage());
     assets::writeJpeg(logo / ("tutorial" + tag + ".jpg"), tutorialPage(), 90);
     assets::writeJpeg(logo / ("brif" + tag + ".jpg"), briefingPage(), 90);

@@ -316,7 +316,7 @@ ASSET_GENERATOR(pictures) {
   }
   // The same buttons in the catalogs' languages ("btn_kaz.en.tga"), which the program takes.
   for (const std::string language : {"en"}) {
-    assets::bindCatalog(outDir, "game", language);
+    assets::bindCatalog(outDir, "vessik-game", language);
     for (const WideButton& b : kWide) {
       Image looks[4];
       for (int look = 0; look < 4; ++look) looks[look] = art::wideButton(b.icon, _(b.label), look);

@@ -410,7 +410,7 @@ ASSET_GENERATOR(tank_pictures) {
   // The start button in the catalogs' languages ("btn_start.ru.bmp"), which the program takes;
   // FIRE! keeps its word, which the briefing names.
   for (const std::string language : {"ru"}) {
-    assets::bindCatalog(outDir, "tanks", language);
+    assets::bindCatalog(outDir, "vessik-tanks", language);
     std::string svg = readSvg("button_start.svg");
     const std::string word = ">START<", translated = ">" + std::string(_("START")) + "<";
     for (size_t at = svg.find(word); at != std::string::npos; at = svg.find(word, at + translated.size()))

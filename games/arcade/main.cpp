@@ -155,7 +155,7 @@ void Draw() {
 } // namespace
 
 int main(int argc, char** argv) {
-  kit::startTranslation(argc, argv, "arcade", "ru", "UTF-8");
+  kit::startTranslation(argc, argv, "vessik-arcade", "ru", "UTF-8");
   omega::bindOrExit(omega::kArcadeEngine, argc, argv);
   try {
     stateLog = kit::StateLog(kit::parseHarnessOptions(argc, argv).state);

@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (auto code = kit::checkProgramArgs(options, "balls")) return *code;
-  kit::startTranslation(options, "balls", "en", "CP1251");
+  kit::startTranslation(options, "vessik-balls", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception& e) {

@@ -6,7 +6,7 @@
 #include "uVar.h"
 
 int main(int argc, char** argv) {
-  kit::startTranslation(argc, argv, "game", "ru", "UTF-8");
+  kit::startTranslation(argc, argv, "vessik-game", "ru", "UTF-8");
   exgine::Engine* eX = exgine::exInit("log.txt", 0, argc, argv);
   game::BindEngine(eX);
   eX->wnd()->SetCaption("Tarkelm");

@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
   // Made absolute before --data moves the working directory.
   std::filesystem::path stateFile = options.state.empty() ? options.state : std::filesystem::absolute(options.state);
-  kit::startTranslation(options, "tanks", "en", "CP1251");
+  kit::startTranslation(options, "vessik-tanks", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception& e) {

@@ -29,7 +29,7 @@ class ConsoleLanguage : public ArcadeData {
     kit::HarnessOptions options;
     options.dataDir = std::filesystem::path(std::getenv("VSK_DATA_ROOT")) / "arcade";
     options.lang = lang;
-    kit::startTranslation(options, "arcade", "ru", "UTF-8");
+    kit::startTranslation(options, "vessik-arcade", "ru", "UTF-8");
   }
 };
 

@@ -53,7 +53,7 @@ class Language : public ::testing::Test {
     kit::HarnessOptions options;
     options.dataDir = fs::path(std::getenv("VSK_DATA_ROOT")) / "defense";
     options.lang = c.lang;
-    kit::startTranslation(options, "defense", "ru", "UTF-8");
+    kit::startTranslation(options, "vessik-defense", "ru", "UTF-8");
     Game = TGame{};
     defense::Widgets = TWidgets{};
     engine.layouts.clear();
