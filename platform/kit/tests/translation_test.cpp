@@ -10,6 +10,7 @@
 #include <fstream>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,6 +52,17 @@ TEST(ChooseLanguage, FollowsTheVariablesInTheirOrder) {
     for (const auto& [k, v] : c.env) described += k + "=" + v + " ";
     EXPECT_EQ(kit::chooseLanguage(env, c.original, hasCatalog), c.expected) << described;
   }
+}
+
+TEST(LangOption, ChoosesRussianOrEnglishAndNothingElse) {
+  EXPECT_EQ(kit::parseHarnessOptions({"p", "--lang", "en"}).lang, "en");
+  EXPECT_EQ(kit::parseHarnessOptions({"p", "--lang=ru", "--frames", "3"}).lang, "ru");
+  EXPECT_EQ(kit::parseHarnessOptions({"p"}).lang, "");
+  EXPECT_FALSE(kit::checkProgramArgs(kit::parseHarnessOptions({"p", "--lang", "ru"}), "p")) << "a harness option";
+  for (std::vector<std::string> bad : {std::vector<std::string>{"p", "--lang"}, {"p", "--lang", "de"}, {"p", "--lang="},
+                                       {"p", "--lang", "EN"}, {"p", "--lang", "ru_RU"}})
+    EXPECT_THROW(kit::parseHarnessOptions(bad), kit::HarnessError) << bad.back();
+  EXPECT_NE(kit::harnessUsage("p").find("--lang ru|en"), std::string::npos);
 }
 
 class TranslationTest : public ::testing::Test {
