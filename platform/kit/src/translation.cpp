@@ -50,12 +50,14 @@ void setLanguageTo(const std::string& language) {
   setenv("LANGUAGE", language.c_str(), 1);
 }
 
-// "ru" of "ru_RU.UTF-8@euro"; empty for the C locale.
+// "ru" of "ru_RU.UTF-8@euro"; empty for the C locale and for anything but two or three
+// lower-case letters (the language names a folder: "/tmp/x" or ".." must not).
 std::string languageOf(std::string_view locale) {
-  const size_t end = locale.find_first_of("_.@");
-  std::string language(locale.substr(0, end));
-  if (language == "C" || language == "POSIX") return {};
-  return language;
+  const std::string_view language = locale.substr(0, locale.find_first_of("_.@"));
+  if (language.size() < 2 || language.size() > 3) return {};
+  for (char c : language)
+    if (c < 'a' || c > 'z') return {};
+  return std::string(language);
 }
 
 std::string environment(const char* name) {
@@ -82,6 +84,25 @@ std::vector<std::filesystem::path> localeDirsOf(const HarnessOptions& options) {
   const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
   if (!ec) dirs.push_back(exe.parent_path().parent_path() / "share" / "locale");
   return dirs;
+}
+
+// Points libintl at the catalog of `language` in localeDir, whatever the locale.
+bool bindLibintl(const std::string& domain, const std::filesystem::path& localeDir, const std::string& language,
+                 const char* codeset) {
+  if (!enterMessagesLocale()) {
+    std::fprintf(stderr, "%s: neither the locale nor C.UTF-8 can be entered; the texts stay in the original language\n",
+                 domain.c_str());
+    return false;
+  }
+  setLanguageTo(language);
+  // textdomain() also tells libintl that LANGUAGE changed, so nothing looked up before stays.
+  if (!bindtextdomain(domain.c_str(), localeDir.c_str()) || !bind_textdomain_codeset(domain.c_str(), codeset) ||
+      !textdomain(domain.c_str())) {
+    std::fprintf(stderr, "%s: cannot bind the catalog in %s\n", domain.c_str(), localeDir.c_str());
+    restoreUsersLanguage();
+    return false;
+  }
+  return true;
 }
 
 } // namespace
@@ -128,28 +149,18 @@ std::string startTranslation(const HarnessOptions& options, std::string_view dom
   };
   auto hasCatalog = [&](std::string_view language) { return !catalogDir(language).empty(); };
   const std::string language = options.lang.empty() ? chooseLanguage(environment, original, hasCatalog) : options.lang;
-  const std::filesystem::path localeDir = catalogDir(language);
   if (language.empty()) return b.shown;
-  if (!hasCatalog(language)) {
+  const std::filesystem::path localeDir = catalogDir(language);
+  if (localeDir.empty()) {
     if (language != original)
       std::fprintf(stderr, "%s: no catalog %s; the texts stay in the original language\n", b.domain.c_str(),
                    catalogFile(localeDirs.front(), domain, language).c_str());
     return b.shown;
   }
-  if (!enterMessagesLocale()) {
-    std::fprintf(stderr, "%s: neither the locale nor C.UTF-8 can be entered; the texts stay in the original language\n",
-                 b.domain.c_str());
-    return b.shown;
+  if (bindLibintl(b.domain, localeDir, language, codeset)) {
+    b.shown = language;
+    b.bound = true;
   }
-  setLanguageTo(language);
-  // textdomain() also tells libintl that LANGUAGE changed, so nothing looked up before stays.
-  if (!bindtextdomain(b.domain.c_str(), localeDir.c_str()) || !bind_textdomain_codeset(b.domain.c_str(), codeset) ||
-      !textdomain(b.domain.c_str())) {
-    std::fprintf(stderr, "%s: cannot bind the catalog in %s\n", b.domain.c_str(), localeDir.c_str());
-    return b.shown;
-  }
-  b.shown = language;
-  b.bound = true;
   return b.shown;
 }
 

@@ -41,6 +41,9 @@ TEST(ChooseLanguage, FollowsTheVariablesInTheirOrder) {
       {{{"LC_MESSAGES", "en_US.ISO-8859-1"}, {"LANG", "ru_RU"}}, "ru", "en"},
       {{{"LC_ALL", "C"}, {"LANG", "en_US"}}, "ru", ""},
       {{{"LANG", "en@quot"}}, "ru", "en"},
+      // A language names a folder of catalogs: nothing but its letters is taken.
+      {{{"LANGUAGE", "/tmp/x:../en:EN:e:english:en"}}, "ru", "en"},
+      {{{"LANG", "/usr/share/ru"}}, "en", ""},
   };
   for (const LanguageCase& c : cases) {
     auto env = [&](const char* name) {
