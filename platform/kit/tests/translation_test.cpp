@@ -150,6 +150,10 @@ TEST_F(TranslationTest, APictureOfTheLanguageIsTakenWhenThere) {
   ASSERT_EQ(kit::startTranslation(options("en"), "kit_pic", "ru", "UTF-8"), "en");
   EXPECT_EQ(kit::localizedFile(dir_ / "button.bmp"), dir_ / "button.en.bmp");
   EXPECT_EQ(kit::localizedFile(dir_ / "logo.bmp"), dir_ / "logo.bmp");
+  // A name as the games spell it: '\' separators, any case.
+  fs::create_directories(dir_ / "Data" / "GUI");
+  std::ofstream(dir_ / "Data" / "GUI" / "btn.en.tga") << "english";
+  EXPECT_EQ(kit::localizedFile((dir_ / "data\\gui\\btn.tga").string()), dir_ / "Data" / "GUI" / "btn.en.tga");
 }
 
 } // namespace
