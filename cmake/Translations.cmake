@@ -5,7 +5,7 @@
 # (and installed under share/locale, where the project's prefix keeps the domain apart from
 # other packages'). The target po-PROGRAM (part of `po`) extracts the marked
 # texts of SOURCES with xgettext into po/PROGRAM/PROGRAM.pot in the build tree and merges them
-# into the catalogs with msgmerge; PROGRAM_catalog_test fails when a catalog lacks a
+# into the catalogs with msgmerge; PROGRAM_catalog_LANG_test fails when a catalog lacks a
 # translation of a marked text or a Russian text of the sources is not marked.
 find_program(VSK_MSGFMT msgfmt REQUIRED)
 find_program(VSK_XGETTEXT xgettext REQUIRED)
