@@ -11,6 +11,9 @@ function(vsk_add_assets program tool)
   set(out ${VSK_DATA_ROOT}/${program})
   set(stamp ${CMAKE_CURRENT_BINARY_DIR}/assets-${program}.stamp)
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  # Pictures with words are drawn in the languages of the program's catalogs.
+  file(GLOB catalogs CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/po/${program}/*.po)
+  list(APPEND sources ${catalogs})
   add_custom_command(OUTPUT ${stamp}
     COMMAND ${CMAKE_COMMAND} -E make_directory ${out}
     COMMAND $<TARGET_FILE:${tool}> ${out} ${ARGN}

@@ -15,7 +15,9 @@ function(vsk_add_gtest name)
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
-  set(env "SDL_AUDIODRIVER=dummy" "VSK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VSK_DATA_ROOT=${VSK_DATA_ROOT}" ${T_ENV})
+  # No locale unless a test names one: the programs show their original texts.
+  set(env "SDL_AUDIODRIVER=dummy" "VSK_SOURCE_DIR=${CMAKE_SOURCE_DIR}" "VSK_DATA_ROOT=${VSK_DATA_ROOT}"
+      "LANGUAGE=" "LC_ALL=" "LC_MESSAGES=" "LANG=" ${T_ENV})
   if(NOT "display" IN_LIST T_LABELS)
     list(APPEND env "SDL_VIDEODRIVER=dummy")
   endif()

@@ -1,6 +1,7 @@
 // Zorbit's pictures: the sandy sea floor, the coral wall, the arrow, the fish, the food, the
 // menu buttons and the cursor sheet. Pictures with transparent parts are 32-bit BMPs with
 // alpha, which the engine prefers to the colour key.
+#include <assets/catalog.h>
 #include <assets/draw.h>
 #include <assets/filter.h>
 #include <assets/generator.h>
@@ -12,6 +13,8 @@
 
 #include <cmath>
 #include <string>
+
+#include <kit/translation.h>
 
 namespace {
 
@@ -123,8 +126,15 @@ ASSET_GENERATOR(pictures) {
   save(outDir, "vector.bmp", renderSvg(kArrowSvg, 50, 50));
   save(outDir, "sprite.bmp", renderSvg(kFishSvg, 45, 45));
   save(outDir, "points.bmp", renderSvg(kFoodSvg, 48, 37));
-  save(outDir, "button1.bmp", renderSvg(buttonSvg("Играть", "#4fc3f7", "#0277bd"), 192, 48));
-  save(outDir, "button2.bmp", renderSvg(buttonSvg("Выход", "#ef9a9a", "#c62828"), 192, 48));
+  save(outDir, "button1.bmp", renderSvg(buttonSvg(_("Играть"), "#4fc3f7", "#0277bd"), 192, 48));
+  save(outDir, "button2.bmp", renderSvg(buttonSvg(_("Выход"), "#ef9a9a", "#c62828"), 192, 48));
+  // The same in the catalogs' languages ("button1.en.bmp"), for the program to take.
+  for (const std::string language : {"en"}) {
+    assets::bindCatalog(outDir, "vessik-arcade", language);
+    save(outDir, "button1." + language + ".bmp", renderSvg(buttonSvg(_("Играть"), "#4fc3f7", "#0277bd"), 192, 48));
+    save(outDir, "button2." + language + ".bmp", renderSvg(buttonSvg(_("Выход"), "#ef9a9a", "#c62828"), 192, 48));
+    kit::stopTranslation();
+  }
   // Frames 1..14 for the menu, 40..54 for play, 10 to a row.
   std::vector<Image> frames;
   for (int f = 1; f <= 60; ++f) frames.push_back(cursorFrame(f));

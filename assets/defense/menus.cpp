@@ -5,6 +5,9 @@
 #include <string>
 #include <vector>
 
+#include <kit/translation.h>
+
+#include "assets/catalog.h"
 #include "assets/draw.h"
 #include "assets/generator.h"
 #include "assets/image_file.h"
@@ -21,7 +24,7 @@ using defense_assets::svgPicture;
 
 namespace {
 
-Image logo() {
+Image logo(const std::string& title) {
   const std::string defs =
       "<linearGradient id='sky' x1='0' y1='0' x2='0' y2='1'><stop offset='0' stop-color='#070b18'/><stop offset='1' "
       "stop-color='#1d1033'/></linearGradient><linearGradient id='ink' x1='0' y1='0' x2='0' y2='1'><stop offset='0' "
@@ -36,9 +39,9 @@ Image logo() {
   b += "<circle cx='462' cy='32' r='22' fill='url(#planet)'/><ellipse cx='462' cy='34' rx='36' ry='7' fill='none' "
        "stroke='#e0c8ff' stroke-width='2' opacity='0.7' transform='rotate(-12 462 34)'/>";
   b += "<text x='236' y='45' text-anchor='middle' font-family='DejaVu Sans' font-weight='bold' font-size='38' "
-       "letter-spacing='6' fill='#000000' opacity='0.6' transform='translate(2 2)'>ОБОРОНА</text>";
+       "letter-spacing='6' fill='#000000' opacity='0.6' transform='translate(2 2)'>" + title + "</text>";
   b += "<text x='236' y='45' text-anchor='middle' font-family='DejaVu Sans' font-weight='bold' font-size='38' "
-       "letter-spacing='6' fill='url(#ink)' stroke='#0a3346' stroke-width='1'>ОБОРОНА</text>";
+       "letter-spacing='6' fill='url(#ink)' stroke='#0a3346' stroke-width='1'>" + title + "</text>";
   b += "<path d='M60 54 L412 54' stroke='#6ff3ff' stroke-width='1.2' opacity='0.6'/>";
   return svgPicture(512, 64, b, defs);
 }
@@ -107,7 +110,13 @@ std::vector<Image> staticFrames() {
 
 ASSET_GENERATOR(menus) {
   const auto dir = outDir / "Data/Textures";
-  assets::writeJpeg(dir / "Logo.jpg", logo(), 94);
+  assets::writeJpeg(dir / "Logo.jpg", logo(_("ОБОРОНА")), 94);
+  // The logo in the catalogs' languages ("Logo.en.jpg"), for the program to take.
+  for (const std::string language : {"en"}) {
+    assets::bindCatalog(outDir, "vessik-defense", language);
+    assets::writeJpeg(dir / ("Logo." + language + ".jpg"), logo(_("ОБОРОНА")), 94);
+    kit::stopTranslation();
+  }
   assets::writeJpeg(dir / "MainMenuBG.jpg", assets::makeSheet({view(0), view(1), view(2), view(3)}, 2), 94);
   assets::writeJpeg(dir / "Noise.jpg", assets::makeSheet(staticFrames(), 2), 90);
 }

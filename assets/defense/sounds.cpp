@@ -1,6 +1,11 @@
 // The sound effects of the field and the menu, and the three spoken reports of the Command
-// Center (Russian, eSpeak NG with a low, even machine voice).
+// Center (Russian, eSpeak NG with a low, even machine voice), spoken once more in each
+// language of the game's catalogs ("Bilding.en.wav"), which the program takes in that language.
 #include <string>
+
+#include <kit/translation.h>
+
+#include "assets/catalog.h"
 
 #include "assets/audio_filter.h"
 #include "assets/effects.h"
@@ -89,8 +94,8 @@ void write(const std::filesystem::path& file, Sound s, float level = 0.8f) {
 }
 
 // A radio report: the voice through a narrow band with a click before and after.
-Sound report(const char* text) {
-  Sound voice = resample(speak(text, {.voice = "ru", .wordsPerMinute = 150, .pitch = 35, .range = 20}), 44100);
+Sound report(const char* text, const std::string& language = "ru") {
+  Sound voice = resample(speak(text, {.voice = language, .wordsPerMinute = 150, .pitch = 35, .range = 20}), 44100);
   bandPass(voice, Sweep{1400, 1400}, 0.25);
   saturate(voice, 1.5f);
   Sound out = Sound::silence(voice.seconds() + 0.2, voice.sampleRate);
@@ -116,7 +121,15 @@ ASSET_GENERATOR(sounds) {
   for (int cls = 0; cls <= 4; ++cls)
     write(dir / ("SelectDevice" + std::to_string(cls) + ".wav"), selectSound(cls), 0.6f);
   const auto voices = outDir / "Data/Voice";
-  write(voices / "Bilding.wav", report("Начинаю строительство."), 0.85f);
-  write(voices / "BildingDone.wav", report("Строительство завершено."), 0.85f);
-  write(voices / "BasePlaced.wav", report("Площадка для строительства размечена."), 0.85f);
+  write(voices / "Bilding.wav", report(_("Начинаю строительство.")), 0.85f);
+  write(voices / "BildingDone.wav", report(_("Строительство завершено.")), 0.85f);
+  write(voices / "BasePlaced.wav", report(_("Площадка для строительства размечена.")), 0.85f);
+  for (const std::string language : {"en"}) {
+    assets::bindCatalog(outDir, "vessik-defense", language);
+    const std::string tag = "." + language + ".wav";
+    write(voices / ("Bilding" + tag), report(_("Начинаю строительство."), language), 0.85f);
+    write(voices / ("BildingDone" + tag), report(_("Строительство завершено."), language), 0.85f);
+    write(voices / ("BasePlaced" + tag), report(_("Площадка для строительства размечена."), language), 0.85f);
+    kit::stopTranslation();
+  }
 }

@@ -1,10 +1,15 @@
 // The introduction's three pages (1024 x 768): the logo, how to play with the fifteen
-// buttons, and the briefing. Their texts are part of the pictures.
+// buttons, and the briefing. Their texts are part of the pictures: the pages are drawn once
+// with the texts as written and once more in each language of the game's catalogs
+// ("L1.en.gif"...), which the program takes in that language.
 #include <filesystem>
 #include <string>
 #include <vector>
 
+#include <kit/translation.h>
+
 #include "art.h"
+#include "assets/catalog.h"
 #include "assets/generator.h"
 #include "assets/image.h"
 #include "assets/image_file.h"
@@ -65,9 +70,9 @@ Image logoPage() {
        "fill='#000' fill-opacity='0.55' letter-spacing='10'>TARKELM</text>"
        "<text x='506' y='262' text-anchor='middle' font-family='DejaVu Serif' font-weight='bold' font-size='132' "
        "fill='url(#gold)' stroke='#4a2c06' stroke-width='3' letter-spacing='10'>TARKELM</text>";
-  s += text(512, 330, 34, "Стратегия в реальном времени", "#f6e7b0", "middle");
-  s += text(512, 372, 22, "Племя, пещера, пища и лес — и враг за рекой", "#d8c9a0", "middle");
-  s += text(512, 740, 20, "Пробел или Enter — дальше", "#f6e7b0", "middle");
+  s += text(512, 330, 34, _("Стратегия в реальном времени"), "#f6e7b0", "middle");
+  s += text(512, 372, 22, _("Племя, пещера, пища и лес — и враг за рекой"), "#d8c9a0", "middle");
+  s += text(512, 740, 20, _("Пробел или Enter — дальше"), "#f6e7b0", "middle");
   return art::render(1024, 768, s);
 }
 
@@ -80,8 +85,8 @@ struct Entry {
 
 Image tutorialPage() {
   Image page = parchment(31);
-  std::string s = text(512, 84, 44, "Как играть", "#4a2c12", "middle", "bold");
-  s += text(512, 118, 19, "Приказы отдаются кнопками на панели справа. Кнопки нет, пока приказ нельзя отдать.",
+  std::string s = text(512, 84, 44, _("Как играть"), "#4a2c12", "middle", "bold");
+  s += text(512, 118, 19, _("Приказы отдаются кнопками на панели справа. Кнопки нет, пока приказ нельзя отдать."),
             "#4a2c12", "middle");
   struct Wide {
     const char* icon;
@@ -90,10 +95,10 @@ Image tutorialPage() {
     const char* line2;
   };
   const Wide wide[] = {
-      {"barracks", "Казарма", "Казарма: 250 леса и 10 жителей.", "Без неё нельзя обучать солдат."},
-      {"burrow", "Нора", "Нора: 150 леса и 5 жителей.", "Племя растёт быстрее и больше."},
-      {"temple", "Храм", "Храм и кузница пока", "только строятся в мечтах."},
-      {"forge", "Кузница", "Их кнопки видны, когда", "хватает леса, но не действуют."},
+      {"barracks", _("Казарма"), _("Казарма: 250 леса и 10 жителей."), _("Без неё нельзя обучать солдат.")},
+      {"burrow", _("Нора"), _("Нора: 150 леса и 5 жителей."), _("Племя растёт быстрее и больше.")},
+      {"temple", _("Храм"), _("Храм и кузница пока"), _("только строятся в мечтах.")},
+      {"forge", _("Кузница"), _("Их кнопки видны, когда"), _("хватает леса, но не действуют.")},
   };
   std::vector<std::pair<Image, std::pair<int, int>>> pictures;
   for (int i = 0; i < 4; ++i) {
@@ -102,17 +107,17 @@ Image tutorialPage() {
     s += text(192, y + 16, 15, wide[i].line1) + text(192, y + 38, 15, wide[i].line2);
   }
   const Entry small[] = {
-      {"worker", false, "Рабочий", "3 леса; добывает пищу и лес"},
-      {"equal", false, "Поровну", "рабочих на пищу и на лес"},
-      {"morefood", false, "Больше пищи", "вдвое больше на пищу"},
-      {"morewood", false, "Больше леса", "вдвое больше на лес"},
-      {"soldier", false, "Солдат", "10 леса; нужна казарма"},
-      {"atw", false, "На рабочих", "солдаты бьют рабочих врага"},
-      {"ats", false, "На солдат", "солдаты бьют солдат врага"},
-      {"atb", false, "На логово", "солдаты штурмуют логово"},
-      {"atw", true, "Назад", "вернуть бьющих рабочих"},
-      {"ats", true, "Назад", "вернуть бьющих солдат"},
-      {"atb", true, "Назад", "вернуть штурмующих"},
+      {"worker", false, _("Рабочий"), _("3 леса; добывает пищу и лес")},
+      {"equal", false, _("Поровну"), _("рабочих на пищу и на лес")},
+      {"morefood", false, _("Больше пищи"), _("вдвое больше на пищу")},
+      {"morewood", false, _("Больше леса"), _("вдвое больше на лес")},
+      {"soldier", false, _("Солдат"), _("10 леса; нужна казарма")},
+      {"atw", false, _("На рабочих"), _("солдаты бьют рабочих врага")},
+      {"ats", false, _("На солдат"), _("солдаты бьют солдат врага")},
+      {"atb", false, _("На логово"), _("солдаты штурмуют логово")},
+      {"atw", true, _("Назад"), _("вернуть бьющих рабочих")},
+      {"ats", true, _("Назад"), _("вернуть бьющих солдат")},
+      {"atb", true, _("Назад"), _("вернуть штурмующих")},
   };
   for (int i = 0; i < 11; ++i) {
     const int col = i < 6 ? 0 : 1, row = i < 6 ? i : i - 6;
@@ -120,14 +125,14 @@ Image tutorialPage() {
     pictures.push_back({art::smallButton(small[i].icon, 0, small[i].recall), {x, y}});
     s += text(x + 58, y + 20, 17, small[i].title, "#4a2c12", "start", "bold") + text(x + 58, y + 40, 13, small[i].line);
   }
-  s += text(60, 544, 21, "Вверху панели: пища, лес, жители/предел, рабочие и солдаты.", "#4a2c12", "start", "bold");
-  s += text(60, 572, 18, "Внизу панели — очередь из восьми мест и готовность первого дела:");
-  s += text(60, 595, 18, "&lt;W&gt; рабочий, &lt;S&gt; солдат, &lt;H&gt; нора, &lt;K&gt; казарма, --- пусто.");
-  s += text(60, 626, 18, "Рабочие сами идут к ближнему полю или роще и носят добычу в пещеру.");
-  s += text(60, 649, 18, "Когда месторождение иссякнет, рабочий уходит в пещеру и приносит 2 леса.");
-  s += text(60, 672, 18, "Жители растут, пока есть пища и место; голод отнимает у рабочих силы.");
-  s += text(60, 695, 18, "Ваше племя — в коричневом и красном, с красным флагом; чужой клан — в синем.");
-  s += text(512, 728, 18, "Пробел или Enter — дальше", "#5e3d1f", "middle");
+  s += text(60, 544, 21, _("Вверху панели: пища, лес, жители/предел, рабочие и солдаты."), "#4a2c12", "start", "bold");
+  s += text(60, 572, 18, _("Внизу панели — очередь из восьми мест и готовность первого дела:"));
+  s += text(60, 595, 18, _("&lt;W&gt; рабочий, &lt;S&gt; солдат, &lt;H&gt; нора, &lt;K&gt; казарма, --- пусто."));
+  s += text(60, 626, 18, _("Рабочие сами идут к ближнему полю или роще и носят добычу в пещеру."));
+  s += text(60, 649, 18, _("Когда месторождение иссякнет, рабочий уходит в пещеру и приносит 2 леса."));
+  s += text(60, 672, 18, _("Жители растут, пока есть пища и место; голод отнимает у рабочих силы."));
+  s += text(60, 695, 18, _("Ваше племя — в коричневом и красном, с красным флагом; чужой клан — в синем."));
+  s += text(512, 728, 18, _("Пробел или Enter — дальше"), "#5e3d1f", "middle");
   assets::composite(page, art::render(1024, 768, s), 0, 0);
   for (const auto& [picture, at] : pictures) assets::composite(page, picture, at.first, at.second);
   return page;
@@ -136,35 +141,35 @@ Image tutorialPage() {
 Image briefingPage() {
   Image page = parchment(47);
   const char* lines[] = {
-      "Племя Таркельма пережило долгую зиму в пещере на юго-востоке долины.",
-      "Но на северо-западе засел чужой клан, и у его костров уже точат копья.",
+      _("Племя Таркельма пережило долгую зиму в пещере на юго-востоке долины."),
+      _("Но на северо-западе засел чужой клан, и у его костров уже точат копья."),
       "",
-      "Вождь, у вас двадцать жителей, сто мер пищи и тридцать брёвен.",
-      "Рабочих ещё нет — начните с них: без рабочих и леса племя погибнет.",
+      _("Вождь, у вас двадцать жителей, сто мер пищи и тридцать брёвен."),
+      _("Рабочих ещё нет — начните с них: без рабочих и леса племя погибнет."),
       "",
-      "• Обучайте рабочих: они носят пищу с полей и лес из рощ.",
-      "• Ройте норы, чтобы племя росло, и поставьте казарму.",
-      "• Обучайте солдат и посылайте их на рабочих, солдат или логово врага.",
+      _("• Обучайте рабочих: они носят пищу с полей и лес из рощ."),
+      _("• Ройте норы, чтобы племя росло, и поставьте казарму."),
+      _("• Обучайте солдат и посылайте их на рабочих, солдат или логово врага."),
       "",
-      "Победа: у врага нет рабочих и почти нет леса, или его логово разрушено.",
-      "Поражение: у вас нет рабочих и почти нет леса, или ваше логово пало.",
+      _("Победа: у врага нет рабочих и почти нет леса, или его логово разрушено."),
+      _("Поражение: у вас нет рабочих и почти нет леса, или ваше логово пало."),
   };
-  std::string s = text(512, 96, 44, "Донесение вождю", "#4a2c12", "middle", "bold");
+  std::string s = text(512, 96, 44, _("Донесение вождю"), "#4a2c12", "middle", "bold");
   s += "<path d='M300 118 L724 118' stroke='#8a6238' stroke-width='2'/>";
   int y = 180;
   for (const char* line : lines) {
     if (*line) s += text(90, y, 22, line);
     y += *line ? 38 : 22;
   }
-  s += text(934, 660, 22, "— Старейшина", "#4a2c12", "end", "bold");
+  s += text(934, 660, 22, _("— Старейшина"), "#4a2c12", "end", "bold");
   // A sketch of the valley: the enemy's cave at the top left, ours at the bottom right.
   s += "<g transform='translate(96 574)'><rect width='250' height='120' rx='8' fill='#d9bf86' stroke='#8a6238' "
        "stroke-width='2'/><path d='M40 36 Q110 50 130 64 Q160 82 206 90' stroke='#7a4a22' stroke-width='2.5' "
        "stroke-dasharray='7 5' fill='none'/><g transform='translate(14 10) scale(1.1)'>" + art::icon("cave") +
        "</g><g transform='translate(196 74) scale(1.1)'>" + art::icon("cave") + "</g>" +
-       text(60, 30, 14, "враг", "#2a4fa8", "start", "bold") + text(150, 110, 14, "мы", "#2f5a1a", "start", "bold") +
+       text(60, 30, 14, _("враг"), "#2a4fa8", "start", "bold") + text(150, 110, 14, _("мы"), "#2f5a1a", "start", "bold") +
        "<g transform='translate(112 40) scale(0.8)'>" + art::icon("swords") + "</g></g>";
-  s += text(512, 725, 20, "Пробел или Enter — к битве", "#5e3d1f", "middle");
+  s += text(512, 725, 20, _("Пробел или Enter — к битве"), "#5e3d1f", "middle");
   assets::composite(page, art::render(1024, 768, s), 0, 0);
   return page;
 }
@@ -177,4 +182,12 @@ ASSET_GENERATOR(intro) {
   assets::writeGif(logo / "L1.gif", logoPage());
   assets::writeJpeg(logo / "tutorial.jpg", tutorialPage(), 90);
   assets::writeJpeg(logo / "brif.jpg", briefingPage(), 90);
+  for (const std::string language : {"en"}) {
+    const std::string tag = "." + language;
+    assets::bindCatalog(outDir, "vessik-game", language);
+    assets::writeGif(logo / ("L1" + tag + ".gif"), logoPage());
+    assets::writeJpeg(logo / ("tutorial" + tag + ".jpg"), tutorialPage(), 90);
+    assets::writeJpeg(logo / ("brif" + tag + ".jpg"), briefingPage(), 90);
+    kit::stopTranslation();
+  }
 }

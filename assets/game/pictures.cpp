@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string>
 
+#include <kit/translation.h>
+
 #include "art.h"
+#include "assets/catalog.h"
 #include "assets/draw.h"
 #include "assets/filter.h"
 #include "assets/generator.h"
@@ -280,10 +283,10 @@ struct WideButton {
   const char* label;
 };
 const WideButton kWide[] = {
-    {"btn_kaz.tga", "barracks", "Казарма"},
-    {"btn_hole.tga", "burrow", "Нора"},
-    {"btn_tmp.tga", "temple", "Храм"},
-    {"btn_frg.tga", "forge", "Кузница"},
+    {"btn_kaz.tga", "barracks", N_("Казарма")},
+    {"btn_hole.tga", "burrow", N_("Нора")},
+    {"btn_tmp.tga", "temple", N_("Храм")},
+    {"btn_frg.tga", "forge", N_("Кузница")},
 };
 
 // The BMP buttons have no alpha: their corners take the panel's colour.
@@ -332,6 +335,18 @@ ASSET_GENERATOR(pictures) {
     assets::writeTga(tex / "Gui" / b.file, stacked);
     assets::composite(sheet, stacked, 520 + x, 0);
     x += 134;
+  }
+  // The same buttons in the catalogs' languages ("btn_kaz.en.tga"), which the program takes.
+  for (const std::string language : {"en"}) {
+    assets::bindCatalog(outDir, "vessik-game", language);
+    for (const WideButton& b : kWide) {
+      Image looks[4];
+      for (int look = 0; look < 4; ++look) looks[look] = art::wideButton(b.icon, _(b.label), look);
+      const fs::path file = b.file;
+      assets::writeTga(tex / "Gui" / (file.stem().string() + "." + language + file.extension().string()),
+                       art::stackLooks(looks));
+    }
+    kit::stopTranslation();
   }
   if (const char* sheetFile = std::getenv("GAME_PICTURE_SHEET")) {
     assets::composite(sheet, base, 0, 0);

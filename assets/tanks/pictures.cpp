@@ -16,6 +16,9 @@
 #include <string>
 #include <vector>
 
+#include <kit/translation.h>
+
+#include "assets/catalog.h"
 #include "assets/draw.h"
 #include "assets/filter.h"
 #include "assets/generator.h"
@@ -403,6 +406,18 @@ ASSET_GENERATOR(tank_pictures) {
   for (const ButtonPicture& b : buttonPictures()) {
     assets::writeBmp(images / (b.file + ".bmp"), onBackground(b.picture, kButtonFace));
     all.push_back({b.file, onBackground(b.picture, kButtonFace)});
+  }
+  // The start button in the catalogs' languages ("btn_start.ru.bmp"), which the program takes;
+  // FIRE! keeps its word, which the briefing names.
+  for (const std::string language : {"ru"}) {
+    assets::bindCatalog(outDir, "vessik-tanks", language);
+    std::string svg = readSvg("button_start.svg");
+    const std::string word = ">START<", translated = ">" + std::string(_("START")) + "<";
+    for (size_t at = svg.find(word); at != std::string::npos; at = svg.find(word, at + translated.size()))
+      svg.replace(at, word.size(), translated);
+    assets::writeBmp(images / ("btn_start." + language + ".bmp"),
+                     onBackground(assets::renderSvg(svg, 104, 40), kButtonFace));
+    kit::stopTranslation();
   }
   const Image icon = windowIcon(tankPicture(readSvg("tank_light.svg"), kPlayer, 0, 32));
   assets::writeBmp(images / "icon.bmp", icon);

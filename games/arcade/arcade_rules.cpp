@@ -2,6 +2,7 @@
 
 #include <kit/ini.h>
 #include <kit/paths.h>
+#include <kit/translation.h>
 
 #include <algorithm>
 #include <climits>
@@ -146,7 +147,7 @@ bool LoadLevel(Game& game) {
   std::string why;
   std::optional<Map> map = readMap(mapFile(game, game.level), &why);
   if (!map) {
-    game.console.push_back("карта уровня " + std::to_string(game.level) + " не прочитана: " + why);
+    game.console.push_back(_("карта уровня ") + std::to_string(game.level) + _(" не прочитана: ") + why);
     if (game.mapLevel > 0) game.level = game.mapLevel;
     return false;
   }
@@ -287,28 +288,28 @@ void CollectPoints(Game& game) {
 
 std::vector<std::string> introductionLines() {
   const std::string indent(20, ' ');
-  return {"Zorbit - Мирон Сазонов",
-          "Игра про жестокую и несправедливую жизнь рыбок",
-          "управление: пкм - повернуть стрелку",
-          indent + "лкм - перетащить стрелку",
-          indent + "пробел - переместить рыбку в начальное положение стрелку",
-          indent + "esc - выйти в главное меню",
-          "введите в консоль /help для справки "};
+  return {_("Zorbit - Мирон Сазонов"),
+          _("Игра про жестокую и несправедливую жизнь рыбок"),
+          _("управление: пкм - повернуть стрелку"),
+          indent + _("лкм - перетащить стрелку"),
+          indent + _("пробел - переместить рыбку в начальное положение стрелку"),
+          indent + _("esc - выйти в главное меню"),
+          _("введите в консоль /help для справки ")};
 }
 
 std::vector<std::string> helpLines() {
   const std::string percent(23, '%');
   return {percent,
-          "%%Дорогой игрок, вот что понимает консоль: %%",
-          "если ввести в консоль слово(далее {С}) то случится действие (далее {D})",
+          _("%%Дорогой игрок, вот что понимает консоль: %%"),
+          _("если ввести в консоль слово(далее {С}) то случится действие (далее {D})"),
           percent,
           " ",
-          "{C}/lvlup {D} загрузить следующий уровень",
-          "{C}/lvldown {D}загрузить предыдущий уровень",
-          "{C}/setlvl n {D}загрузить n-ый уровень",
-          "{C}/menu {D} пауза",
-          "{C}/start {D} начать игру",
-          "{C}/quit {D} выйти"};
+          _("{C}/lvlup {D} загрузить следующий уровень"),
+          _("{C}/lvldown {D}загрузить предыдущий уровень"),
+          _("{C}/setlvl n {D}загрузить n-ый уровень"),
+          _("{C}/menu {D} пауза"),
+          _("{C}/start {D} начать игру"),
+          _("{C}/quit {D} выйти")};
 }
 
 void CommandLevelUp(Game& game) { NextLevel(game); }
@@ -340,24 +341,24 @@ int leadingInt(const std::string& text) {
 void CommandSetLevel(Game& game, const std::string& argument) {
   const int n = leadingInt(argument);
   if (n > game.levelCount || n < 1) {
-    game.console.push_back("не верно выбран уровень");
+    game.console.push_back(_("не верно выбран уровень"));
     return;
   }
   game.level = n;
   if (!LoadLevel(game)) return;
   InitPoints(game);
   InitFish(game);
-  game.console.push_back("уровень изменен на " + std::to_string(n));
+  game.console.push_back(_("уровень изменен на ") + std::to_string(n));
 }
 
 void CommandSetPoint(Game& game, const std::string& argument) {
   const size_t space = argument.find(' ');
   if (space == std::string::npos) {
-    game.console.push_back("нужно два числа: /setpoint x y");
+    game.console.push_back(_("нужно два числа: /setpoint x y"));
     return;
   }
   if (game.food.size() >= kMaxPoints) {
-    game.console.push_back("больше точек добавить нельзя");
+    game.console.push_back(_("больше точек добавить нельзя"));
     return;
   }
   Food p;

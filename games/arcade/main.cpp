@@ -11,6 +11,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <kit/translation.h>
 
 #include <cmath>
 #include <optional>
@@ -116,8 +117,8 @@ void Load() {
   pic.gameCursor = picture("picture/Cursor.bmp", 15, 16);
   pic.arrow = picture("picture/vector.bmp");
   pic.food = picture("picture/points.bmp");
-  pic.play = picture("picture/button1.bmp");
-  pic.quit = picture("picture/button2.bmp");
+  pic.play = picture(kit::localizedFile("picture/button1.bmp").c_str());
+  pic.quit = picture(kit::localizedFile("picture/button2.bmp").c_str());
   pic.menuCursor = picture("picture/cursor.bmp", 15, 16);
   logState();
 }
@@ -177,6 +178,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = kit::startProgram({"arcade", "zorbit", "Zorbit", "map/maps.ini"}, args)) return *status;
   argc = args.argc();
   argv = args.argv();
+  kit::startTranslation(argc, argv, "vessik-arcade", "ru", "UTF-8");
   // The log's path means the folder the program started in, not the data folder the
   // engine changes to.
   std::filesystem::path statePath;

@@ -1,6 +1,7 @@
 #include "Unit1.h"
 
 #include <kit/random.h>
+#include <kit/translation.h>
 
 #include <string>
 
@@ -12,9 +13,9 @@ namespace {
 constexpr int kSurfaceWidth = 1024, kSurfaceHeight = 768;
 constexpr uint32_t kOpaqueWhite = 0xFFFFFFFF;
 
-const char* const kIntroLines[] = {"Move as many balls as you can", "to the arrows, down of the screen.",
-                                   "Fireballs brings 4 points instead of 1.",
-                                   "Use mouse button and arrow keys. Good luck!"};
+const char* const kIntroLines[] = {N_("Move as many balls as you can"), N_("to the arrows, down of the screen."),
+                                   N_("Fireballs brings 4 points instead of 1."),
+                                   N_("Use mouse button and arrow keys. Good luck!")};
 const int kIntroLineY[] = {300, 332, 364, 392};
 
 // The slope picture decoded into memory; a missing or unreadable one raises as a picture does.
@@ -68,8 +69,8 @@ void TForm1::FormCreate(vcl::TObject*) {
   Game.HoleEffect = Particles->LoadEffect("Hole.pee");
   Game.SlopeMap = LoadSlopeMap("test_Normal.jpg");
   Font = std::make_unique<TDLFont>(Graph);
-  Font->LoadMetrics("font/font.rls");
-  Font->LoadGlyphs("font/font.bmp");
+  Font->LoadMetrics(kit::localizedFile("font/font.rls"));
+  Font->LoadGlyphs(kit::localizedFile("font/font.bmp"));
   if (seedFromClock_) kit::random::seedFromClock();
   PlaceBalls(Game, *Particles);
   StartTitleMusic();
@@ -103,9 +104,9 @@ void TForm1::DrawScene() {
   if (overlay.Shown) {
     Graph->Rectangle(150, 280, 700, 170, overlay.BoxColour, overlay.BoxColour, pd3d::fxBlend);
     for (size_t i = 0; i < std::size(kIntroLines); ++i)
-      Font->DrawCentred(kIntroLines[i], 512, overlay.TextColour, kIntroLineY[i]);
+      Font->DrawCentred(_(kIntroLines[i]), 512, overlay.TextColour, kIntroLineY[i]);
   }
-  Font->DrawLeft("Score: " + std::to_string(Game.Score), 5, kOpaqueWhite, 5);
+  Font->DrawLeft(_("Score: ") + std::to_string(Game.Score), 5, kOpaqueWhite, 5);
   Graph->EndScene();
   Graph->Present();
 }

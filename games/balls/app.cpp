@@ -5,6 +5,7 @@
 #include <kit/program.h>
 
 #include <optional>
+#include <kit/translation.h>
 
 #include <cstdio>
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (auto code = kit::checkProgramArgs(options, "balls")) return *code;
+  kit::startTranslation(options, "vessik-balls", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception&) {

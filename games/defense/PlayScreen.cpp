@@ -1,5 +1,7 @@
 #include "PlayScreen.h"
 
+#include <kit/translation.h>
+
 #include <algorithm>
 #include <string>
 
@@ -25,9 +27,9 @@ constexpr uint32_t kWhite = 0xFFFFFF, kGreen = 0x00FF00, kRed = 0x0000FF;
 
 TUnit& UnitAt(int32_t i) { return Units[static_cast<size_t>(i)]; }
 
-std::string ClassName(int32_t cls) { return cp(ClassSet[static_cast<size_t>(std::clamp(cls, 0, kClassCount - 1))].Name); }
+std::string ClassName(int32_t cls) { return cp(_(ClassSet[static_cast<size_t>(std::clamp(cls, 0, kClassCount - 1))].Name)); }
 
-std::string FirmwareText(const TUnit& u) { return cp("Прошивка: ") + std::to_string(u.Firmware) + ".0"; }
+std::string FirmwareText(const TUnit& u) { return cp(_("Прошивка: ")) + std::to_string(u.Firmware) + ".0"; }
 
 float HitFraction(const TUnit& u) {
   const int32_t full = ClassSet[u.Class].HitPoints;
@@ -54,7 +56,7 @@ void CellHighlight(TCell cell, uint32_t colour, int alpha) {
 }
 
 void MiniMap() {
-  Window(cp("Карта мира"), 255, 10, 610, 128, 148);
+  Window(cp(_("Карта мира")), 255, 10, 610, 128, 148);
   if (Level.Width < 1 || Level.Height < 1) return;
   oe.SSprite_Draw(FieldTextures.MiniMap, 20, 640, 108, 108, 255, 0, 0);
   const float kx = 108.0f / Level.Width, ky = 108.0f / Level.Height;
@@ -73,18 +75,18 @@ void MiniMap() {
 
 void Counters() {
   NumberDisplay(950, 10, Countdown, 4);
-  Text(cp("Время"), false, 900, 10);
-  Text(cp("До прибытия"), false, 860, 20);
-  if (!Level.Demo && Countdown > 0 && Button(cp("Я готов"), true, 774, 10, 80) == btClicked) Countdown = 0;
+  Text(cp(_("Время")), false, 900, 10);
+  Text(cp(_("До прибытия")), false, 860, 20);
+  if (!Level.Demo && Countdown > 0 && Button(cp(_("Я готов")), true, 774, 10, 80) == btClicked) Countdown = 0;
   NumberDisplay(950, 40, EnemiesLeft, 4);
-  Text(cp("Врагов"), false, 895, 40);
-  Text(cp("Кол-во"), false, 895, 50);
+  Text(cp(_("Врагов")), false, 895, 40);
+  Text(cp(_("Кол-во")), false, 895, 50);
   NumberDisplay(966, 70, AlgaeCount, 3);
-  Text(cp("Водоросли"), false, 890, 70);
-  Text(cp("Запасы"), false, 911, 80);
+  Text(cp(_("Водоросли")), false, 890, 70);
+  Text(cp(_("Запасы")), false, 911, 80);
   NumberDisplay(10, 10, RadioCount, 3);
-  Text(cp("Радиосвязь"), false, 64, 10);
-  Text(cp("Активных машин обнаружено"), false, 64, 20);
+  Text(cp(_("Радиосвязь")), false, 64, 10);
+  Text(cp(_("Активных машин обнаружено")), false, 64, 20);
 }
 
 void UnitLine(const TUnit& u, int32_t x, int32_t y) {
@@ -96,7 +98,7 @@ void UnitLine(const TUnit& u, int32_t x, int32_t y) {
 void HoverPanel(const TUnit& u) {
   Frame(200, 206, 48, 176, 48);
   UnitLine(u, 212, 56);
-  Text(cp("Состояние объекта:"), false, 212, 80);
+  Text(cp(_("Состояние объекта:")), false, 212, 80);
   oe.Pr2D_Rect(216, 98, 172, 4, 0x777777, 255, 1);
   oe.Pr2D_Rect(216, 98, HitFraction(u) * 172, 4, kWhite, 255, 1);
   Text(FirmwareText(u), false, 212, 106);
@@ -126,13 +128,13 @@ void RadioTree() {
 
 void SwitchPanel(int32_t unit) {
   const TUnit& u = UnitAt(unit);
-  if (u.State == stOff && Button(cp("Активировать"), true, 158, 642, 140) == btClicked) Activate(unit);
-  if (u.State == stOn && Button(cp("Деактивировать"), true, 158, 642, 140) == btClicked) Deactivate(unit);
+  if (u.State == stOff && Button(cp(_("Активировать")), true, 158, 642, 140) == btClicked) Activate(unit);
+  if (u.State == stOn && Button(cp(_("Деактивировать")), true, 158, 642, 140) == btClicked) Deactivate(unit);
 }
 
 void SitePanel(const TUnit& u) {
   const int32_t kind = std::clamp(u.WorkTarget, 1, kBuildKinds);
-  Text(cp("Строительство объекта: ") + ClassName(BuildTable[kind].Class), false, 158, 634);
+  Text(cp(_("Строительство объекта: ")) + ClassName(BuildTable[kind].Class), false, 158, 634);
   ProgressBar(static_cast<float>(u.BuildProgress) / BuildTable[kind].Steps, 160, 654, 158);
 }
 
@@ -192,13 +194,13 @@ void Icon(int32_t i, int32_t picture, const std::string& name, bool chosen, bool
 
 void CommandCenterPanel(int32_t unit) {
   TUnit& u = UnitAt(unit);
-  Text(cp("Выберите необходимые") + '\r' + cp("действия, чтобы") + '\r' + cp("построить здание или") + '\r' +
-           cp("сменить квалификацию") + '\r' + cp("робота:"),
+  Text(cp(_("Выберите необходимые")) + '\r' + cp(_("действия, чтобы")) + '\r' + cp(_("построить здание или")) + '\r' +
+           cp(_("сменить квалификацию")) + '\r' + cp(_("робота:")),
        false, 158, 634);
   if (u.State == stMoving)
     oe.SSprite_Draw(ScreenTextures.GoTile, static_cast<float>(kWorldCell * u.DestX + CameraX - 64),
                     static_cast<float>(kWorldCell * u.DestY + CameraY - 64), 128, 128, 255, 0, FX_BLEND);
-  TabWindow(312, 620, 548, 104, Game.ChosenTab, cp("Строительство|Квалификация|"), cp("Действия ИИ"));
+  TabWindow(312, 620, 548, 104, Game.ChosenTab, cp(_("Строительство|Квалификация|")), cp(_("Действия ИИ")));
   const int32_t mx = Widgets.MouseX, my = Widgets.MouseY;
   const TCell cell = CellAtScreen(mx, my);
   bool rightTaken = false;
@@ -216,7 +218,7 @@ void CommandCenterPanel(int32_t unit) {
     } else {
       for (int32_t i = 1; i <= kQualifications; ++i) {
         bool clicked = false;
-        Icon(i, Qualifications[i].Picture, cp(Qualifications[i].Name), i == u.PendingQualification + 1, clicked);
+        Icon(i, Qualifications[i].Picture, cp(_(Qualifications[i].Name)), i == u.PendingQualification + 1, clicked);
         if (clicked) u.PendingQualification = i - 1;
       }
     }
@@ -241,9 +243,9 @@ void SelectedPanels() {
   oe.SSprite_Draw(ScreenTextures.SelectedTile, px - 64, py - 64, 128, 128, 255, 0, FX_BLEND);
   Window(ClassName(u.Class), 255, 148, 610, 728, 148);
   if (u.Class != ucIntelligence && !u.RadioReached) {
-    Text(cp("Об этом объекте мне ничего не известно. Возможно,") + '\r' +
-             cp("я не могу обнаружить его из-за неустойчивого") + '\r' +
-             cp("радиосигнала. Если ИИ остановлен, запустите его.") + '\r' + cp("Попытайтесь включить это устройство."),
+    Text(cp(_("Об этом объекте мне ничего не известно. Возможно,")) + '\r' +
+             cp(_("я не могу обнаружить его из-за неустойчивого")) + '\r' +
+             cp(_("радиосигнала. Если ИИ остановлен, запустите его.")) + '\r' + cp(_("Попытайтесь включить это устройство.")),
          false, 158, 634);
     return;
   }
@@ -254,8 +256,8 @@ void SelectedPanels() {
     case ucCommandCenter: CommandCenterPanel(s); break;
     default: break;
   }
-  Window(cp("Объект"), 255, 886, 610, 128, 148);
-  Text(cp("Состояние:"), false, 896, 728);
+  Window(cp(_("Объект")), 255, 886, 610, 128, 148);
+  Text(cp(_("Состояние:")), false, 896, 728);
   HitBar(896, 746, 108, UnitAt(s));
   Text(FirmwareText(UnitAt(s)), false, 896, 714);
 }

@@ -1,6 +1,7 @@
 #include "Resources.h"
 
 #include <kit/codepage.h>
+#include <kit/translation.h>
 
 #include <string>
 
@@ -30,7 +31,7 @@ std::string cp(const char* utf8) { return kit::fromUtf8(utf8, kit::codepage::Cyr
 void LoadScreenResources() {
   TScreenTextures& t = ScreenTextures;
   t.Cursor = Load("Cursor.tga", 0, 64, 64);
-  t.Logo = Load("Logo.jpg", 0);
+  t.Logo = Load(kit::localizedFile("Data/Textures/Logo.jpg").filename().c_str(), 0);
   t.MainMenuBG = Load("MainMenuBG.jpg", 0, 128, 128);
   t.Noise = Load("Noise.jpg", 0, 128, 128);
   t.RadioTree = Load("RadioTree.tga", 0, 16, 16);

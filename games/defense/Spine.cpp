@@ -1,6 +1,7 @@
 #include "Spine.h"
 
 #include <kit/random.h>
+#include <kit/translation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -36,9 +37,9 @@ int32_t loggedRadio = -1;
 int32_t loadPauseMs = 0;
 kit::StateLog stateLog;
 
-const char* kDifficultyNames[3] = {"Новичок", "Сурово", "Мне конец"};
+const char* kDifficultyNames[3] = {N_("Новичок"), N_("Сурово"), N_("Мне конец")};
 
-std::string DifficultyName(int32_t d) { return cp(kDifficultyNames[std::clamp(d, 0, 2)]); }
+std::string DifficultyName(int32_t d) { return cp(_(kDifficultyNames[std::clamp(d, 0, 2)])); }
 
 bool Clicked(const char* utf8, int32_t y) { return Button(cp(utf8), true, kButtonX, y, kButtonW) == btClicked; }
 
@@ -98,43 +99,43 @@ void ListProfiles() {
 }
 
 void MainMenuScreen() {
-  Window(cp("Главное меню"), 255, 414, 304, 196, 162);
-  if (Clicked("Новая игра", 330)) SetScreen(scDifficulty);
-  if (Clicked("Загрузить старую игру", 356)) {
+  Window(cp(_("Главное меню")), 255, 414, 304, 196, 162);
+  if (Clicked(_("Новая игра"), 330)) SetScreen(scDifficulty);
+  if (Clicked(_("Загрузить старую игру"), 356)) {
     ListProfiles();
     SetScreen(Game.Players.empty() ? scDifficulty : scChooseProfile);
   }
-  if (Clicked("Рекорды", 382)) {
+  if (Clicked(_("Рекорды"), 382)) {
     ListProfiles();
     SortByKills(Game.Players);
     SetScreen(scRecords);
   }
-  if (Clicked("Авторы", 408)) SetScreen(scAuthors);
-  if (Clicked("Выход", 434)) oe.OE_Quit();
+  if (Clicked(_("Авторы"), 408)) SetScreen(scAuthors);
+  if (Clicked(_("Выход"), 434)) oe.OE_Quit();
 }
 
 void DifficultyScreen() {
-  Window(cp("Выберите сложность"), 255, 414, 314, 196, 140);
+  Window(cp(_("Выберите сложность")), 255, 414, 314, 196, 140);
   for (int32_t d = 0; d < 3; ++d)
     if (Button(DifficultyName(d), true, kButtonX, 342 + 26 * d, kButtonW) == btClicked) {
       Difficulty = d;
       SetScreen(scNameEntry);
     }
-  if (Clicked("Нет, спасибо!", 420)) SetScreen(scMainMenu);
+  if (Clicked(_("Нет, спасибо!"), 420)) SetScreen(scMainMenu);
 }
 
 void BeginNewProfile() {
   const TCreateResult made = CreateProfile(Game.NameEdit.Text, Difficulty);
   switch (made.Result) {
     case TCreate::Exists:
-      Game.NameMessage = cp("Такой игрок уже есть!");
+      Game.NameMessage = cp(_("Такой игрок уже есть!"));
       break;
     case TCreate::BadName:
-      Game.NameMessage = cp("Такое имя не подходит!");
+      Game.NameMessage = cp(_("Такое имя не подходит!"));
       break;
     case TCreate::Failed:
       std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", made.Error.c_str());
-      Game.NameMessage = cp("Не могу сохранить профиль!");
+      Game.NameMessage = cp(_("Не могу сохранить профиль!"));
       break;
     case TCreate::Created:
       StartProfile(made.Name);
@@ -151,11 +152,11 @@ bool StartAsked() {
 }
 
 void NameScreen() {
-  Window(cp("Введите свое имя"), 255, 414, 314, 196, 140);
+  Window(cp(_("Введите свое имя")), 255, 414, 314, 196, 140);
   Text(Game.NameMessage, false, 422, 342);
   EditBox(Game.NameEdit);
   const bool start = StartAsked();
-  const bool back = Clicked("Я передумал", 420);
+  const bool back = Clicked(_("Я передумал"), 420);
   if (start) {
     Widgets.State = wsIdle;  // the box gives up the keyboard
     BeginNewProfile();
@@ -180,32 +181,32 @@ void ProfileList(bool records) {
   const int32_t first = page * kPerPage;
   const int32_t n = std::min<int32_t>(kPerPage, static_cast<int32_t>(Game.Players.size()) - first);
   const int32_t half = pages > 1 ? 13 : 0;  // half the page row's height
-  Window(cp(records ? "Рекорды игроков" : "Выберите профиль"), 255, 414, 352 - 32 * n - half, 196, 64 * n + 64 + 2 * half);
+  Window(cp(records ? _("Рекорды игроков") : _("Выберите профиль")), 255, 414, 352 - 32 * n - half, 196, 64 * n + 64 + 2 * half);
   std::string chosen;
   for (int32_t i = 0; i < n; ++i) {
     const TLoadPlayer& p = Game.Players[static_cast<size_t>(first + i)];
     const int32_t r = 384 - 32 * n - 24 + 64 * i - half;
-    const std::string done = cp("Завершено: ") + std::to_string(p.Progress) + "%";
+    const std::string done = cp(_("Завершено: ")) + std::to_string(p.Progress) + "%";
     if (records) {
       Text(p.Name, false, 422, r + 20);
       ProfileBar(r + 38, p.Progress);
-      Text(done + '\r' + cp("Сложность: ") + DifficultyName(p.Difficulty) + '\r' + cp("Уничтожил: ") +
+      Text(done + '\r' + cp(_("Сложность: ")) + DifficultyName(p.Difficulty) + '\r' + cp(_("Уничтожил: ")) +
                std::to_string(p.Kills),
            false, 422, r + 43);
     } else {
       if (Button(p.Name, true, kButtonX, r + 20, kButtonW) == btClicked) chosen = p.Name;
       ProfileBar(r + 48, p.Progress);
       Text(done, false, 422, r + 53);
-      Text(cp("Слож: ") + DifficultyName(p.Difficulty), false, 422, r + 66);
+      Text(cp(_("Слож: ")) + DifficultyName(p.Difficulty), false, 422, r + 66);
     }
   }
   if (pages > 1) {
     const int32_t y = 384 + 32 * n - half;
-    if (page > 0 && Button(cp("Назад"), true, kButtonX, y, 70) == btClicked) --Game.ProfilePage;
+    if (page > 0 && Button(cp(_("Назад")), true, kButtonX, y, 70) == btClicked) --Game.ProfilePage;
     Text(std::to_string(page + 1) + "/" + std::to_string(pages), true, 512, y + 4);
-    if (page < pages - 1 && Button(cp("Далее"), true, kButtonX + kButtonW - 70, y, 70) == btClicked) ++Game.ProfilePage;
+    if (page < pages - 1 && Button(cp(_("Далее")), true, kButtonX + kButtonW - 70, y, 70) == btClicked) ++Game.ProfilePage;
   }
-  if (Clicked(records ? "Хорошо" : "Я передумал", 384 + 32 * n + half)) SetScreen(scMainMenu);
+  if (Clicked(records ? _("Хорошо") : _("Я передумал"), 384 + 32 * n + half)) SetScreen(scMainMenu);
   if (!chosen.empty()) StartProfile(chosen);
 }
 
@@ -233,8 +234,8 @@ int32_t SaturatedSum(int32_t a, int32_t b) {
 }
 
 void LevelWonScreen() {
-  EndWindow("Уровень завершён!");
-  if (Clicked("Следующий", 330)) {
+  EndWindow(_("Уровень завершён!"));
+  if (Clicked(_("Следующий"), 330)) {
     if (Game.LevelNumber > kLastLevel) {
       PlayMenuMusic();
       SetScreen(scAuthors);
@@ -242,33 +243,33 @@ void LevelWonScreen() {
       StartProfile(Game.Name);
     }
   }
-  if (Clicked("Выход", 356)) {
+  if (Clicked(_("Выход"), 356)) {
     SetScreen(scMainMenu);
     PlayMenuMusic();
   }
 }
 
 void AuthorsScreen() {
-  Window(cp("Авторы"), 255, 414, 314, 196, 140);
-  Text(cp("Оборона") + '\r' + '\r' + cp("Авторы: команда Vessik") + '\r' + cp("Версия 1.0") + '\r' +
-           cp("Связь: vessik@example.org"),
+  Window(cp(_("Авторы")), 255, 414, 314, 196, 140);
+  Text(cp(_("Оборона")) + '\r' + '\r' + cp(_("Авторы: команда Vessik")) + '\r' + cp(_("Версия 1.0")) + '\r' +
+           cp(_("Связь: vessik@example.org")),
        false, 422, 342);
-  if (Clicked("Понятно", 420)) SetScreen(scMainMenu);
+  if (Clicked(_("Понятно"), 420)) SetScreen(scMainMenu);
 }
 
 void LevelLostScreen() {
-  EndWindow("Вы проиграли!");
-  if (Clicked("Заново!", 330)) StartProfile(Game.Name);
-  if (Clicked("Выход", 356)) {
+  EndWindow(_("Вы проиграли!"));
+  if (Clicked(_("Заново!"), 330)) StartProfile(Game.Name);
+  if (Clicked(_("Выход"), 356)) {
     SetScreen(scMainMenu);
     PlayMenuMusic();
   }
 }
 
 void PauseScreen() {
-  EndWindow("Выйти?");
-  if (Clicked("Вернуться", 330)) SetScreen(scPlaying);
-  if (Clicked("Выход", 356)) {
+  EndWindow(_("Выйти?"));
+  if (Clicked(_("Вернуться"), 330)) SetScreen(scPlaying);
+  if (Clicked(_("Выход"), 356)) {
     SetScreen(scMainMenu);
     PlayMenuMusic();
   }
@@ -306,7 +307,7 @@ void PlayMenuMusic() {
 }
 
 std::string KillsText() {
-  return cp("Противников уничтожено: ") + '\r' + std::to_string(Kills) + "\r\r" + cp("Всего:") + '\r' +
+  return cp(_("Противников уничтожено: ")) + '\r' + std::to_string(Kills) + "\r\r" + cp(_("Всего:")) + '\r' +
          std::to_string(Game.TotalKills);
 }
 
@@ -322,7 +323,7 @@ void Load() {
   SetupEdit(Game.NameEdit, 436, 360, 144, "", "", 0);
   Game.NameEdit.Accepts = &ProfileNameChar;
   Game.NameEdit.MaxLength = kMaxNameLength;
-  Game.NameMessage = cp("Я,");
+  Game.NameMessage = cp(_("Я,"));
   PlayMenuMusic();
   LogState("screen " + std::to_string(Game.Screen));
 }

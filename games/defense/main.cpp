@@ -3,6 +3,7 @@
 #include <kit/random.h>
 #include <kit/state_log.h>
 #include <kit/program.h>
+#include <kit/translation.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -36,6 +37,7 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (const std::optional<int> status = kit::checkProgramArgs(options, "defense")) return *status;
+  kit::startTranslation(options, "vessik-defense", "ru", "UTF-8");
   omega::bindOrExit(omega::kDefenseEngine, argc, argv);
   // The game keeps its own generator and its --state log, and reads everything from the data
   // folder the engine changes to.

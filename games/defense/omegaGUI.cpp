@@ -2,6 +2,7 @@
 
 #include <kit/clipboard.h>
 #include <kit/codepage.h>
+#include <kit/translation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -167,7 +168,7 @@ void InitWidgets(const std::string& folder) {
   oe.Tex_SetFramesSize(Widgets.FontTexture, kGlyphW, kGlyphH);
   Widgets.ClickSnd = oe.Snd_LoadFromFile((dir + "buttonclick.wav").c_str(), 1);
   Widgets.Popup = TMyPopup{};
-  const std::string items = cp("Вырезать|Копировать|Вставить|Удалить|Удалить все");
+  const std::string items = cp(_("Вырезать|Копировать|Вставить|Удалить|Удалить все"));
   size_t start = 0;
   while (start <= items.size()) {
     const size_t bar = items.find('|', start);
@@ -178,8 +179,8 @@ void InitWidgets(const std::string& folder) {
     start = bar + 1;
   }
   Widgets.Popup.OnSelect = &PopupSelect;
-  Widgets.Russian = 1;
-  oe.Key_LoadLayout("00000419");
+  Widgets.Russian = kit::shownLanguage() != "en";
+  oe.Key_LoadLayout(Widgets.Russian ? "00000419" : "00000409");
 }
 
 void ClickSound() { oe.Snd_Play(Widgets.ClickSnd, 0, 0, 0, 0); }
@@ -443,13 +444,13 @@ void WidgetsOverlay() {
   if (Widgets.State == wsEditing && Widgets.Focused) {
     TMyEdit& e = *Widgets.Focused;
     const int32_t lx = e.X + e.Width - 13, ax = e.X + e.Width - 31, by = e.Y - 10;
-    SmallButton(lx, by, Widgets.Russian ? 8 : 24, cp("Язык"), e);
+    SmallButton(lx, by, Widgets.Russian ? 8 : 24, cp(_("Язык")), e);
     if (MouseIn(10, 16, by, lx) && LeftReleased()) {
       ClickSound();
       Widgets.Russian = !Widgets.Russian;
       oe.Key_LoadLayout(Widgets.Russian ? "00000419" : "00000409");
     }
-    SmallButton(ax, by, 40, cp("Действия"), e);
+    SmallButton(ax, by, 40, cp(_("Действия")), e);
     if (MouseIn(10, 16, by, ax) && LeftReleased()) {
       ClickSound();
       const bool selection = HasSelection(e);

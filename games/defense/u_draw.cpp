@@ -1,5 +1,7 @@
 #include "u_draw.h"
 
+#include <kit/translation.h>
+
 #include <omega.h>
 
 #include <algorithm>
@@ -230,7 +232,7 @@ void EngineGameHost::LoadSounds() {
       {GameSound::BildingDone, "Data/Voice/BildingDone.wav"}, {GameSound::Bilding, "Data/Voice/Bilding.wav"},
       {GameSound::BasePlaced, "Data/Voice/BasePlaced.wav"},
   };
-  for (const Named& n : kFiles) sounds_[static_cast<int>(n.sound)] = oe.Snd_LoadFromFile(n.file, 2);
+  for (const Named& n : kFiles) sounds_[static_cast<int>(n.sound)] = oe.Snd_LoadFromFile(kit::localizedFile(n.file).c_str(), 2);
   for (int c = 0; c < kClassCount; ++c)
     if (ClassSet[static_cast<size_t>(c)].HasSelectSound)
       selectSounds_[c] = oe.Snd_LoadFromFile(("Data/Sound/SelectDevice" + std::to_string(c) + ".wav").c_str(), 2);

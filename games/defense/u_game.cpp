@@ -1,5 +1,7 @@
 #include "u_game.h"
 
+#include <kit/translation.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -13,13 +15,13 @@
 namespace defense {
 
 const std::array<TClassSet, kClassCount> ClassSet = {{
-    {24, "Искуственный Интеллект", 512, 1},
-    {16, "Command Center", 256, 1},
-    {10, "Робот", 128, 1},
-    {4, "Центр Квалификации", 196, 1},
-    {0, "Строительство", 196, 1},
-    {0, "Трава", 1024, 0},
-    {0, "Противник", 16, 0},
+    {24, N_("Искуственный Интеллект"), 512, 1},
+    {16, N_("Command Center"), 256, 1},
+    {10, N_("Робот"), 128, 1},
+    {4, N_("Центр Квалификации"), 196, 1},
+    {0, N_("Строительство"), 196, 1},
+    {0, N_("Трава"), 1024, 0},
+    {0, N_("Противник"), 16, 0},
 }};
 
 std::array<TUnit, kMaxUnits + 1> Units;

@@ -1,5 +1,7 @@
 #include "u_orders.h"
 
+#include <kit/translation.h>
+
 #include <limits>
 
 #include "u_game.h"
@@ -8,7 +10,7 @@
 namespace defense {
 
 const TBuildKind BuildTable[kBuildKinds + 1] = {{}, {ucQualificationCenter, 1, 1024}};
-const TQualification Qualifications[kQualifications + 1] = {{"", 0}, {"Защитник", 2}};
+const TQualification Qualifications[kQualifications + 1] = {{"", 0}, {N_("Защитник"), 2}};
 
 bool Placing = false;
 int32_t PlacingKind = 0;

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include <exgine/exgine.h>
+#include <kit/translation.h>
 
 #include "uGame.h"
 #include "uVar.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
   if (std::optional<int> status = kit::startProgram({"game", "tarkelm", "Tarkelm", "Data/Textures"}, args)) return *status;
   argc = args.argc();
   argv = args.argv();
+  kit::startTranslation(argc, argv, "vessik-game", "ru", "UTF-8");
   exgine::Engine* eX = exgine::exInit("log.txt", 0, argc, argv);
   game::BindEngine(eX);
   eX->wnd()->SetCaption("Tarkelm");

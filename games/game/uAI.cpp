@@ -4,6 +4,8 @@
 #include "uVar.h"
 #include "uWorld.h"
 
+#include <kit/translation.h>
+
 #include <exgine/vector.h>
 
 namespace game {
@@ -64,7 +66,7 @@ void Raid() {
   for (int k = 1; k <= kSlots; ++k) {
     TSoldier& s = World.Soldiers[kComputer][k];
     if (!s.Exists || s.Order != kInBarracks) continue;
-    Log("ai: Солдат послан атаковать рабочих!");
+    Log(_("ai: Солдат послан атаковать рабочих!"));
     Deploy(s, kAttackWorkers);
     s.Target = FindNearest(kComputer, s.Sprite.X, s.Sprite.Y, kFindWorkers);
     if (s.Target == 0) s.Order = kReturn;
@@ -75,7 +77,7 @@ void Defend() {
   for (int k = 1; k <= kSlots; ++k) {
     TSoldier& s = World.Soldiers[kComputer][k];
     if (!s.Exists || s.Order != kInBarracks) continue;
-    Log("ai: Солдат послан атаковать солдат!");
+    Log(_("ai: Солдат послан атаковать солдат!"));
     Deploy(s, kAttackSoldiers);
     // Aimed from the player's soldier of the same slot, as the rules have it.
     const TSprite& p = World.Soldiers[kPlayer][k].Sprite;

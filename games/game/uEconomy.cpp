@@ -4,6 +4,8 @@
 #include "uPanel.h"
 #include "uWorld.h"
 
+#include <kit/translation.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -14,10 +16,10 @@ namespace {
 
 const TItemInfo kItems[5] = {
     {1, 0, 0, "---", "", "", ""},
-    {100, 3, 0, "<W>", "Рабочий готов", "Рабочий помещён в очередь в ячейку ", "Нет свободных ячеек для рабочего!"},
-    {200, 10, 0, "<S>", "Солдат готов", "Воин помещён в очередь в ячейку ", "Нет свободных ячеек для воина!"},
-    {1000, 150, 5, "<H>", "Нора готова", "Нора помещёна в очередь в ячейку ", "Нет свободных ячеек для норы!"},
-    {2000, 250, 10, "<K>", "Казарма готова", "Казарма помещёна в очередь в ячейку ", "Нет свободных ячеек для казармы"},
+    {100, 3, 0, "<W>", N_("Рабочий готов"), N_("Рабочий помещён в очередь в ячейку "), N_("Нет свободных ячеек для рабочего!")},
+    {200, 10, 0, "<S>", N_("Солдат готов"), N_("Воин помещён в очередь в ячейку "), N_("Нет свободных ячеек для воина!")},
+    {1000, 150, 5, "<H>", N_("Нора готова"), N_("Нора помещёна в очередь в ячейку "), N_("Нет свободных ячеек для норы!")},
+    {2000, 250, 10, "<K>", N_("Казарма готова"), N_("Казарма помещёна в очередь в ячейку "), N_("Нет свободных ячеек для казармы")},
 };
 
 std::string Line(int owner, const char* text) { return std::string(Prefix(owner)) + text; }
@@ -38,7 +40,7 @@ void TrainWorker(int owner) {
     return;
   }
   // Counted only when placed: the counters decide victory and defeat.
-  Log(Line(owner, "Рабочему нет места: заняты все 100 мест"));
+  Log(Line(owner, _("Рабочему нет места: заняты все 100 мест")));
 }
 
 void TrainSoldier(int owner) {
@@ -52,7 +54,7 @@ void TrainSoldier(int owner) {
     ++side.Soldiers;
     return;
   }
-  Log(Line(owner, "Солдату нет места: заняты все 100 мест"));
+  Log(Line(owner, _("Солдату нет места: заняты все 100 мест")));
 }
 
 void EnableCommands() {
@@ -104,7 +106,7 @@ void Feed(int owner, std::string_view hungerPrefix) {
       --side.Food;
     } else {
       w.HP -= 4;
-      Log(std::string(hungerPrefix) + "У рабочего " + std::to_string(k) + " осталось " + std::to_string(w.HP) + " HP");
+      Log(std::string(hungerPrefix) + _("У рабочего ") + std::to_string(k) + _(" осталось ") + std::to_string(w.HP) + " HP");
     }
   }
 }
@@ -135,10 +137,10 @@ int Enqueue(int owner, int code) {
   for (int slot = 1; slot <= kQueueSlots; ++slot) {
     if (side.Queue[slot] != kNone) continue;
     side.Queue[slot] = static_cast<uint8_t>(code);
-    Log(Line(owner, info.Queued) + std::to_string(slot));
+    Log(Line(owner, _(info.Queued)) + std::to_string(slot));
     return slot;
   }
-  Log(Line(owner, info.Full));
+  Log(Line(owner, _(info.Full)));
   return 0;
 }
 
@@ -168,7 +170,7 @@ void Produce(int owner) {
   if (side.Progress < ItemInfo(code).Duration) return;
   std::copy(side.Queue.begin() + 2, side.Queue.end(), side.Queue.begin() + 1);
   side.Queue[kQueueSlots] = kNone;
-  Log(Line(owner, ItemInfo(code).Ready));
+  Log(Line(owner, _(ItemInfo(code).Ready)));
   side.Progress = 0;
   switch (code) {
     case kWorkerItem: TrainWorker(owner); break;

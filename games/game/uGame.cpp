@@ -11,6 +11,7 @@
 
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 #include <GL/gl.h>
 
@@ -158,7 +159,7 @@ int SoldierAnim(int owner) { return owner == kComputer ? kAnimSoldierAi : kAnimS
 void LoadGame(bool loadTextures) {
   if (!eX || !eX->seeded()) kit::random::seedFromClock();
   if (loadTextures)
-    for (int page = 1; page <= 3; ++page) introTextures[page] = eTex->Load(kIntroPictures[page], false, false, 1);
+    for (int page = 1; page <= 3; ++page) introTextures[page] = eTex->Load(kit::localizedFile(kIntroPictures[page]).string(), false, false, 1);
   BuildAnimationTable(loadTextures);
   InitButtons(loadTextures);
   SetupWorld();

@@ -4,6 +4,8 @@
 #include "uVar.h"
 #include "uWorld.h"
 
+#include <kit/translation.h>
+
 #include <exgine/exgine.h>
 
 #include <GL/gl.h>
@@ -64,11 +66,11 @@ void InitButtons(bool loadPictures) {
     b.BtnH = defs[i].H;
     b.OnClick = defs[i].Command;
     b.Textured = true;
-    b.BtnTexture = loadPictures ? eTex->Load(std::string("Data\\textures\\GUI\\") + defs[i].Picture, false, false, 1) : 0;
+    b.BtnTexture = loadPictures ? eTex->Load(kit::localizedFile(std::string("Data\\textures\\GUI\\") + defs[i].Picture).string(), false, false, 1) : 0;
   }
   Hints[0] = {0, 0, 200, 100, 3,
-              {"Обучить рабочего.", "Рабочий добывает пищу и лес.", "При истощении месторождения",
-               "возвращается в пещеру.", "Стоимость: 3 единицы леса."}};
+              {_("Обучить рабочего."), _("Рабочий добывает пищу и лес."), _("При истощении месторождения"),
+               _("возвращается в пещеру."), _("Стоимость: 3 единицы леса.")}};
   Buttons[kBtnWorker].HasHint = true;
   Buttons[kBtnWorker].Hint = 0;
 }
@@ -164,10 +166,10 @@ std::string QueueLine() {
 
 std::string StatusLine() {
   const TSide& p = Player();
-  static const char* const kDoing[5] = {"", "Обучается Рабочий", "Обучается Солдат", "Строится Нора", "Строится Казарма"};
+  static const char* const kDoing[5] = {"", N_("Обучается Рабочий"), N_("Обучается Солдат"), N_("Строится Нора"), N_("Строится Казарма")};
   const int code = p.Queue[1];
-  if (code < 1 || code > 4) return "Ничего не производится " + std::to_string(p.Progress);
-  return std::string(kDoing[code]) + " (Готовность " + std::to_string(Percent(p.Progress, ItemInfo(code).Duration)) + "%";
+  if (code < 1 || code > 4) return _("Ничего не производится ") + std::to_string(p.Progress);
+  return std::string(_(kDoing[code])) + _(" (Готовность ") + std::to_string(Percent(p.Progress, ItemInfo(code).Duration)) + "%";
 }
 
 void DrawPanelText() {
@@ -189,18 +191,18 @@ void DrawBaseLabels(int owner) {
   const auto n = [](int v) { return std::to_string(v); };
   glColor3f(1, 1, 1);
   if (owner == kPlayer) {
-    Text(0, "Нор : " + n(s.Burrows), x, y - 50);
-    Text(0, "Кзрм: " + n(s.Barracks), x, y - 35);
-    Text(0, "Кзнц: " + n(s.Forges), x, y - 20);
-    Text(0, "Хрмв: " + n(s.Temples), x, y - 5);
+    Text(0, _("Нор : ") + n(s.Burrows), x, y - 50);
+    Text(0, _("Кзрм: ") + n(s.Barracks), x, y - 35);
+    Text(0, _("Кзнц: ") + n(s.Forges), x, y - 20);
+    Text(0, _("Хрмв: ") + n(s.Temples), x, y - 5);
     Text(0, "HP  : " + n(base.HP), x, y + 10);
   } else {
-    Text(0, "Нор : " + n(s.Burrows) + " (" + n(s.Workers) + ")", x, y - 50);
-    Text(0, "Кзрм: " + n(s.Barracks) + " (" + n(s.Soldiers) + ")", x, y - 35);
-    Text(0, "Кзнц: " + n(s.Forges), x, y - 20);
-    Text(0, "Хрмв: " + n(s.Temples), x, y - 5);
-    Text(0, "Пищи: " + n(s.Food), x, y + 10);
-    Text(0, "Леса: " + n(s.Wood), x, y + 25);
+    Text(0, _("Нор : ") + n(s.Burrows) + " (" + n(s.Workers) + ")", x, y - 50);
+    Text(0, _("Кзрм: ") + n(s.Barracks) + " (" + n(s.Soldiers) + ")", x, y - 35);
+    Text(0, _("Кзнц: ") + n(s.Forges), x, y - 20);
+    Text(0, _("Хрмв: ") + n(s.Temples), x, y - 5);
+    Text(0, _("Пищи: ") + n(s.Food), x, y + 10);
+    Text(0, _("Леса: ") + n(s.Wood), x, y + 25);
     Text(0, "HP  : " + n(base.HP), x, y + 40);
   }
 }

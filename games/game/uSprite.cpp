@@ -2,6 +2,8 @@
 
 #include "uVar.h"
 
+#include <kit/translation.h>
+
 #include <exgine/exgine.h>
 
 #include <GL/gl.h>
@@ -30,7 +32,7 @@ void TSprite::SetAnim(std::string_view name) {
     CurrFrame = 1;
     CurAnim = 1;
     Playing = false;
-    Log("Невозможно найти анимацию " + std::string(name));
+    Log(_("Невозможно найти анимацию ") + std::string(name));
   }
 }
 

@@ -5,6 +5,7 @@
 #include <kit/codepage.h>
 #include <kit/random.h>
 #include <kit/state_log.h>
+#include <kit/translation.h>
 
 namespace game {
 

@@ -4,6 +4,8 @@
 #include "uEnd.h"
 #include "uGame.h"
 
+#include <kit/translation.h>
+
 #include <string>
 
 namespace game {
@@ -42,8 +44,8 @@ void LoseGatherer(TSide& side, uint8_t loadKind) {
 
 void StrikeLog(int owner, const std::string& what, int target, int damage) {
   const std::string prefix = owner == kPlayer ? "pl : " : "ai : ";
-  Log(prefix + "Солдат атакует " + what + std::to_string(target) + " и наносит " + std::to_string(damage) +
-      " повреждений.");
+  Log(prefix + _("Солдат атакует ") + what + std::to_string(target) + _(" и наносит ") + std::to_string(damage) +
+      _(" повреждений."));
 }
 
 void Strike(int owner, TSoldier& s) {
@@ -55,11 +57,11 @@ void Strike(int owner, TSoldier& s) {
   const int damage = 1 + Random(s.Attack);
   int32_t* hp;
   if (workers) {
-    Log(std::string(owner == kPlayer ? "pl : " : "ai : ") + "Солдат атакует рабочего " + std::to_string(s.Target));
-    StrikeLog(owner, "рабочего ", s.Target, damage);
+    Log(std::string(owner == kPlayer ? "pl : " : "ai : ") + _("Солдат атакует рабочего ") + std::to_string(s.Target));
+    StrikeLog(owner, _("рабочего "), s.Target, damage);
     hp = &World.Workers[enemy][s.Target].HP;
   } else {
-    StrikeLog(owner, "солдата ", s.Target, damage);
+    StrikeLog(owner, _("солдата "), s.Target, damage);
     hp = &World.Soldiers[enemy][s.Target].HP;
   }
   *hp -= damage;
@@ -75,7 +77,7 @@ void StrikeBase(int owner, TSoldier& s) {
   MoveTowards(s.Sprite, base.EntryX, base.EntryY);
   if (!InsideBox(s.Sprite, base.Sprite) || s.Cooldown <= 50) return;
   const int damage = 1 + Random(s.Attack);
-  StrikeLog(owner, "базу ", s.Target, damage);
+  StrikeLog(owner, _("базу "), s.Target, damage);
   if (owner == kPlayer) Defend();
   base.HP -= damage;
   s.Cooldown = 0;
@@ -246,9 +248,9 @@ void SendSoldiers(int order) {
   for (int k = 1; k <= kSlots; ++k) {
     TSoldier& s = World.Soldiers[kPlayer][k];
     if (!s.Exists || s.Order != kInBarracks) continue;
-    Log(order == kAttackWorkers ? "pl: Солдат послан атаковать рабочих!"
-        : order == kAttackBase  ? "pl: Солдат послан атаковать базу!"
-                                : "pl: Солдат послан атаковать солдат!");
+    Log(order == kAttackWorkers ? _("pl: Солдат послан атаковать рабочих!")
+        : order == kAttackBase  ? _("pl: Солдат послан атаковать базу!")
+                                : _("pl: Солдат послан атаковать солдат!"));
     SendOut(s, base.EntryX, base.EntryY, order);
     s.Sprite.Z = base.EntryZ;
     if (order == kAttackWorkers || order == kAttackSoldiers) {

@@ -2,6 +2,7 @@
 // --state FILE logs screen changes and round results for scripted runs.
 #include <kit/harness.h>
 #include <kit/program.h>
+#include <kit/translation.h>
 
 #include <cstdio>
 #include <filesystem>
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
   kit::HarnessOptions options = kit::parseHarnessOptions(argc, argv);
   // Made absolute before --data moves the working directory.
   std::filesystem::path stateFile = options.state.empty() ? options.state : std::filesystem::absolute(options.state);
+  kit::startTranslation(options, "vessik-tanks", "en", "CP1251");
   try {
     vcl::Application->Initialize(argc, argv);
   } catch (const std::exception&) {

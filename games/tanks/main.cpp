@@ -2,6 +2,7 @@
 
 #include <kit/paths.h>
 #include <kit/random.h>
+#include <kit/translation.h>
 
 #include <algorithm>
 #include <cmath>
@@ -124,18 +125,18 @@ void TMainForm::BuildControls() {
   BitBtnStart->OnClick = [this](vcl::TObject* s) { BitBtnStartClick(s); };
 
   LevelPanel = panel("LevelPanel", false);
-  LabelLvl = label(LevelPanel, 2, 50, 167, 30, "LEVEL", 21);
+  LabelLvl = label(LevelPanel, 2, 50, 167, 30, _("LEVEL"), 21);
   LabelLvl->Font.Color = vcl::clLime;
   BitBtnLevelStart = new vcl::TBitBtn(LevelPanel);
   BitBtnLevelStart->SetBounds(32, 104, 112, 48);
   BitBtnLevelStart->OnClick = [this](vcl::TObject* s) { BitBtnLevelStartClick(s); };
-  VolLabel = label(LevelPanel, 4, 275, 161, 22, "Music Volume", 15);
+  VolLabel = label(LevelPanel, 4, 275, 161, 22, _("Music Volume"), 15);
   VolTrackBar = new vcl::TTrackBar(LevelPanel);
   VolTrackBar->SetBounds(8, 299, 153, 33);
   VolTrackBar->SetRange(0, 4);
   VolTrackBar->SetPosition(4);
   VolTrackBar->OnChange = [this](vcl::TObject* s) { VolTrackBarChange(s); };
-  SpeesLabel = label(LevelPanel, 2, 331, 165, 22, "Game Speed", 15);
+  SpeesLabel = label(LevelPanel, 2, 331, 165, 22, _("Game Speed"), 15);
   SpeedTrackBar = new vcl::TTrackBar(LevelPanel);
   SpeedTrackBar->SetBounds(8, 355, 153, 33);
   SpeedTrackBar->SetRange(0, 4);
@@ -154,7 +155,7 @@ void TMainForm::BuildControls() {
   BitBtnTurnR = OrderButton(96, 296, 48, "btn_turnr", &TMainForm::BitBtnTurnRClick);
   GridCheckBox = new vcl::TCheckBox(BattlePanel);
   GridCheckBox->SetBounds(8, 375, 145, 17);
-  GridCheckBox->Caption = "Grid ON/OFF";
+  GridCheckBox->Caption = _("Grid ON/OFF");
   GridCheckBox->Font.Name = kFontFace;
   GridCheckBox->Font.Style = vcl::fsBold;
   GridCheckBox->Font.Height = 11;
@@ -172,7 +173,7 @@ vcl::TBitBtn* TMainForm::OrderButton(int left, int top, int width, const char* p
 
 void TMainForm::LoadGlyph(vcl::TBitBtn* button, const char* picture) {
   // A missing button picture leaves the button blank.
-  const auto file = kit::findFile(std::string("images/") + picture + ".bmp");
+  const auto file = kit::findFile(kit::localizedFile(std::string("images/") + picture + ".bmp"));
   std::error_code ec;
   if (!std::filesystem::exists(file, ec)) return;
   try {
@@ -336,7 +337,7 @@ void TMainForm::EnableButtons(bool Value) {
 void TMainForm::BitBtnStartClick(vcl::TObject*) {
   GameState = 1;
   LevelNo = 1;
-  LabelLvl->Caption = "LEVEL " + std::to_string(LevelNo);
+  LabelLvl->Caption = _("LEVEL ") + std::to_string(LevelNo);
   StartPanel->Hide();
   LevelPanel->Show();
   Log.write(StateLine());
@@ -354,7 +355,7 @@ void TMainForm::BitBtnLevelStartClick(vcl::TObject*) {
 void TMainForm::ShowLevelScreen() {
   DXSpriteEngine->Engine->Clear();
   views_.clear();
-  LabelLvl->Caption = "LEVEL " + std::to_string(LevelNo);
+  LabelLvl->Caption = _("LEVEL ") + std::to_string(LevelNo);
   BattlePanel->Hide();
   LevelPanel->Show();
   Log.write(StateLine());
@@ -518,15 +519,15 @@ void TMainForm::DrawBattleOverlay() {
   }
   if (RoundWon) {
     SetupFont(c, 30, vcl::clBlue);
-    c.TextOut(50, 100, "Round completed");
+    c.TextOut(50, 100, _("Round completed"));
     SetupFont(c, 14, vcl::clBlue);
-    c.TextOut(150, 200, "Click any button to continue...");
+    c.TextOut(150, 200, _("Click any button to continue..."));
   }
   if (RoundLost) {
     SetupFont(c, 30, vcl::clRed);
-    c.TextOut(50, 100, "Round failed");
+    c.TextOut(50, 100, _("Round failed"));
     SetupFont(c, 14, vcl::clRed);
-    c.TextOut(150, 200, "Click any button to restart...");
+    c.TextOut(150, 200, _("Click any button to restart..."));
   }
 }
 

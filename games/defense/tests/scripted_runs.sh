@@ -3,7 +3,10 @@
 # generated data linked in, the players' folder empty):
 #   tutorial  - the tutorial played through to the won screen leaves level 2 in the profile;
 #   level2    - a seeded game on level 2, defended by one Defender to the won screen, repeats
-#               exactly.
+#               exactly;
+#   english   - the tutorial in English (LANGUAGE=en): the name box starts in the English
+#               layout, so "Test" typed is "Test"; the screens differ from the Russian run's
+#               where their texts are.
 set -euo pipefail
 PROGRAM=$1
 DATA=$2
@@ -13,12 +16,15 @@ trap 'rm -rf "$WORK"' EXIT
 # One rendering thread: the software rasteriser would otherwise take every core from the
 # tests running beside these.
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
+# The original texts unless a run names a language.
+unset LANGUAGE LC_ALL LC_MESSAGES LANG
 fail() { echo "FAIL: $*"; exit 1; }
 
 mkdata() {
   rm -rf "$WORK/data"
   mkdir -p "$WORK/data/Data"
   for d in Engine GUI Sound Textures Voice Levels; do ln -s "$DATA/Data/$d" "$WORK/data/Data/$d"; done
+  ln -s "$DATA/locale" "$WORK/data/locale"
 }
 
 run() { # script frames state [screenshot]
@@ -51,5 +57,20 @@ level2|all)
   grep -q "^level=3" "$WORK/data/Data/Players/Игрок/Player.ini" || fail "the profile does not hold level 3"
   cmp -s "$WORK/level2.1.state" "$WORK/level2.2.state" || { diff "$WORK/level2.1.state" "$WORK/level2.2.state" | head; fail "the seeded runs differ"; }
   echo "level 2: $(wc -l <"$WORK/level2.1.state") state lines, both runs the same"
+  ;;
+english|all)
+  # The tutorial's script with the name typed in Latin letters.
+  sed 's/^20 text Тест$/20 text Test/' "$SCRIPTS/tutorial.txt" >"$WORK/tutorial_en.txt"
+  grep -q "^20 text Test$" "$WORK/tutorial_en.txt" || fail "the tutorial script no longer types its name on frame 20"
+  for lang in en ru; do
+    mkdata
+    LANGUAGE=$lang run "$WORK/tutorial_en.txt" 30 "$WORK/name.$lang.state" "$WORK/name.$lang.png"
+  done
+  cmp -s "$WORK/name.en.png" "$WORK/name.ru.png" && fail "the name screen is the same in English and Russian"
+  mkdata
+  LANGUAGE=en run "$WORK/tutorial_en.txt" 830 "$WORK/english.state"
+  grep -q " screen 5$" "$WORK/english.state" || fail "the English tutorial did not end on the won screen"
+  [ -f "$WORK/data/Data/Players/Test/Player.ini" ] || fail "the name typed on an English keyboard is not Test: $(ls "$WORK/data/Data/Players")"
+  echo "english: name Test, won"
   ;;
 esac

@@ -240,4 +240,39 @@ TEST_F(GameRun, WithoutItsDataItSaysWhatIsMissingAndFails) {
   EXPECT_NE(said.find("--data DIR"), std::string::npos) << said;
 }
 
+// The log and the panel's hint in the player's language (LANGUAGE, or a LANG this system has
+// not generated); with no locale the original Russian.
+TEST_F(GameRun, TheLogAndTheHintSpeakTheChosenLanguage) {
+  struct Case {
+    const char* variable;
+    const char* value;
+    const char* ready;
+  };
+  const Case cases[] = {{"LANGUAGE", "en", "pl: Worker ready"},
+                        {"LANG", "en_US.UTF-8", "ai: Worker ready"},
+                        {"LANG", "", "pl: Рабочий готов"}};
+  std::vector<kit::Image> shots;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.variable) + "=" + c.value);
+    setenv(c.variable, c.value, 1);
+    fs::remove(dir_ / "data" / "log.txt");
+    const fs::path shot = dir_ / "hint.png";
+    const int status = run("--frames 400 --screenshot '" + shot.string() + "'",
+                           kSkipIntro + workerClicks(10, 5) + "380 mousemove 805 405\n");
+    unsetenv(c.variable);
+    ASSERT_EQ(status, 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+    EXPECT_TRUE(contains(lines(dir_ / "data" / "log.txt"), c.ready));
+    shots.push_back(kit::loadImage(shot));
+  }
+  // The hint box: the same in both English runs, other words in the original.
+  auto hintDiffers = [](const kit::Image& a, const kit::Image& b) {
+    int differing = 0;
+    for (int y = 410; y < 440; ++y)
+      for (int x = 608; x < 800; ++x) differing += a.at(x, y) != b.at(x, y);
+    return differing;
+  };
+  EXPECT_EQ(hintDiffers(shots[0], shots[1]), 0);
+  EXPECT_GT(hintDiffers(shots[0], shots[2]), 100);
+}
+
 } // namespace

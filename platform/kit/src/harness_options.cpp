@@ -48,7 +48,8 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
       }
     }
     static const char* const kOptions[] = {"--frames",   "--seed",  "--screenshot", "--script", "--data",
-                                           "--frame-ms", "--state", "--window",     "--record"};
+                                           "--frame-ms", "--state", "--window",     "--record",
+                                           "--lang"};
     if (i > 0 && arg == "--fullscreen") {
       if (inlineValue) throw HarnessError("--fullscreen takes no value");
       options.fullscreen = true;
@@ -72,6 +73,10 @@ HarnessOptions parseHarnessOptions(const std::vector<std::string>& args) {
     else if (arg == "--data") options.dataDir = value;
     else if (arg == "--state") options.state = value;
     else if (arg == "--record") options.record = value;
+    else if (arg == "--lang") {
+      if (value != "ru" && value != "en") throw HarnessError("--lang: expected ru or en, got '" + value + "'");
+      options.lang = value;
+    }
     else if (arg == "--window") {
       options.window = parseWindowSize(value);
       if (!options.window)
@@ -93,7 +98,8 @@ std::string harnessUsage(std::string_view program, std::string_view extra) {
                       "  --state FILE         log screens, levels and scores to FILE\n"
                       "  --window WxH         the window's size (the picture is scaled to it)\n"
                       "  --fullscreen         start in full screen (Alt+Enter or F11 toggles it)\n"
-                      "  --record FILE        write the session's input as a script to replay\n";
+                      "  --record FILE        write the session's input as a script to replay\n"
+                      "  --lang ru|en         the language of the texts (otherwise the locale's)\n";
   if (!extra.empty()) {
     usage += extra;
     if (usage.back() != '\n') usage += '\n';

@@ -11,6 +11,7 @@
 //   --window WxH         the window's size; the picture keeps its own, scaled (kit::Window)
 //   --fullscreen         start in desktop full screen
 //   --record FILE        write the input the program receives as a script (kit::Recorder)
+//   --lang ru|en         the language of the texts, whatever the locale says (kit/translation.h)
 //
 // Options may also be written --name=value. With --frames or --script the clock is virtual:
 // each frame advances it by the fixed step and timers fire from it, so a run is

@@ -33,6 +33,7 @@ struct HarnessOptions {
   std::optional<WindowPlacement> window; // --window: its width and height
   bool fullscreen = false;
   std::filesystem::path record;
+  std::string lang; // --lang: "ru" or "en", the language of the texts whatever the locale says
   std::vector<std::string> args; // everything else, argv[0] first, for the program itself
 
   // A scripted run: the clock runs as fast as the program, nothing waits for a person.
