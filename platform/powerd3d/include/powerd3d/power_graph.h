@@ -72,6 +72,8 @@ class TPowerGraph : public vcl::TComponent {
   int PresentCount() const { return presents_; }
   // Draws in the scene being built (for tests).
   size_t PendingDraws() const { return back_.size(); }
+  // The draws of the presented scene, in order (for replaying a frame elsewhere).
+  const std::vector<DrawCommand>& PresentedDraws() const { return front_; }
 
  private:
   bool accepts(const TAGFImage& image, int pattern) const;
