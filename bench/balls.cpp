@@ -77,6 +77,14 @@ void countDraws(benchmark::State& state, const Frame& f) {
   state.counters["particles"] = added;
   state.counters["glyphs"] = glyphs;
   state.counters["boxes"] = boxes;
+  double area = 0, addArea = 0;
+  for (const pd3d::DrawCommand& c : f.draws)
+    if (c.kind == pd3d::DrawCommand::Kind::Transformed) {
+      const double s = c.scale / 256.0;
+      (c.effect == pd3d::fxAdd ? addArea : area) += c.texture->patternWidth * s * c.texture->patternHeight * s;
+    }
+  state.counters["ball_px"] = area;
+  state.counters["particle_px"] = addArea;
 }
 
 void BM_Kit(benchmark::State& state, pd3d::RasterPath path) {
