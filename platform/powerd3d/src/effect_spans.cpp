@@ -21,9 +21,11 @@ void ScalarSpan(int effect, uint32_t* screen, const uint32_t* source, int n, uin
   for (int i = 0; i < n; ++i) screen[i] = BlendPixel(screen[i], source[i], colour, effect);
 }
 
+const EffectKernels& VectorKernels() { return hasAvx2() ? avx2::kKernels : sse2::kKernels; }
+
 EffectSpan EffectSpanFor(int effect, bool vector) {
   if (vector) {
-    const EffectKernels& k = hasAvx2() ? avx2::kKernels : sse2::kKernels;
+    const EffectKernels& k = VectorKernels();
     switch (effect) {
       case fxNone: return k.copy;
       case fxBlendColor: return k.blendTinted;

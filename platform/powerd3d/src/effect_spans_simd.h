@@ -85,57 +85,132 @@ struct Tinted {
   V operator()(V s16) const { return mul255(s16, colour16); }
 };
 
-template <class Tint>
-void blendRun(uint32_t* screen, const uint32_t* source, int n, uint32_t colour, Tint tint) {
-  const V alphaBits = splat32(0xFF000000u);
+// Runs step over whole vectors of the row, then once more over the last pixels padded with
+// transparent ones (which every step leaves as they are).
+template <class Step>
+void eachVector(uint32_t* screen, const uint32_t* source, int n, Step step) {
   int i = 0;
-  for (; i + kPixels <= n; i += kPixels) {
-    const V raw = load(source + i);
+  for (; i + kPixels <= n; i += kPixels) step(screen + i, source + i);
+  if (i == n) return;
+  uint32_t s[kPixels] = {}, d[kPixels] = {};
+  const int rest = n - i;
+  for (int k = 0; k < rest; ++k) s[k] = source[i + k], d[k] = screen[i + k];
+  step(d, s);
+  for (int k = 0; k < rest; ++k) screen[i + k] = d[k];
+}
+
+template <class Tint>
+void blendRun(uint32_t* screen, const uint32_t* source, int n, Tint tint) {
+  const V alphaBits = splat32(0xFF000000u);
+  eachVector(screen, source, n, [&](uint32_t* to, const uint32_t* from) {
+    const V raw = load(from);
     const V alpha = andv(raw, alphaBits);
-    if (zeroMask32(alpha) == kAllLanes) continue;  // nothing shows
+    if (zeroMask32(alpha) == kAllLanes) return;  // nothing shows
     if constexpr (std::is_same_v<Tint, Plain>)
       if (equalMask32(alpha, alphaBits) == kAllLanes) {  // opaque: the source replaces the screen
-        store(screen + i, raw);
-        continue;
+        store(to, raw);
+        return;
       }
-    const V d = load(screen + i);
-    const V lo = over16(lo8(d), tint(lo8(raw))), hi = over16(hi8(d), tint(hi8(raw)));
-    store(screen + i, pack(lo, hi));
-  }
-  ScalarSpan(258, screen + i, source + i, n - i, colour);  // fxBlendColor (white: fxBlend)
+    const V d = load(to);
+    store(to, pack(over16(lo8(d), tint(lo8(raw))), over16(hi8(d), tint(hi8(raw)))));
+  });
 }
 
 void blendSpan(uint32_t* screen, const uint32_t* source, int n, uint32_t colour) {
   if (colour == 0xFFFFFFFFu)  // the tint by white changes nothing
-    blendRun(screen, source, n, colour, Plain{});
+    blendRun(screen, source, n, Plain{});
   else
-    blendRun(screen, source, n, colour, Tinted{lo8(splat32(colour))});
+    blendRun(screen, source, n, Tinted{lo8(splat32(colour))});
 }
 
 void plainBlendSpan(uint32_t* screen, const uint32_t* source, int n, uint32_t) {
-  blendRun(screen, source, n, 0xFFFFFFFFu, Plain{});
+  blendRun(screen, source, n, Plain{});
 }
 
 void addSpan(uint32_t* screen, const uint32_t* source, int n, uint32_t colour) {
   if ((colour >> 24) == 0) return;  // adds nothing anywhere
   const Tinted tint{lo8(splat32(colour))};
-  const V alphaBits = splat32(0xFF000000u);
-  int i = 0;
-  for (; i + kPixels <= n; i += kPixels) {
-    const V raw = load(source + i);
-    if (zeroMask32(andv(raw, alphaBits)) == kAllLanes) continue;
+  const V alphaBits = splat32(0xFF000000u), colourBits = splat32(0x00FFFFFFu);
+  eachVector(screen, source, n, [&](uint32_t* to, const uint32_t* from) {
+    const V raw = load(from);
+    // Nothing to add where the source is transparent or black.
+    if ((zeroMask32(andv(raw, alphaBits)) | zeroMask32(andv(raw, colourBits))) == kAllLanes) return;
     const V add = pack(addend16(tint(lo8(raw))), addend16(tint(hi8(raw))));
-    store(screen + i, addsat8(load(screen + i), add));
-  }
-  ScalarSpan(259, screen + i, source + i, n - i, colour);  // fxAdd
+    store(to, addsat8(load(to), add));
+  });
 }
 
 void copySpan(uint32_t* screen, const uint32_t* source, int n, uint32_t) {
   for (int i = 0; i < n; ++i) screen[i] = source[i];
 }
 
+// ---- the filter of rows that stay on one pattern row ----
+
+// Column j + 1 of the table: column j of the pattern mixed between its two texture rows,
+// a * (256 - wy) + b * wy per channel (bytes b, g, r, a as 16-bit lanes); entries 0 and
+// width + 1 repeat the edge columns.
+void filterColumns(const uint32_t* rowA, const uint32_t* rowB, int width, uint32_t wy, uint16_t* table) {
+  const __m128i down = _mm_set1_epi16(static_cast<short>(wy)), up = _mm_set1_epi16(static_cast<short>(256 - wy));
+  const __m128i zero = _mm_setzero_si128();
+  int x = 0;
+  for (; x + 4 <= width; x += 4) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowA + x));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(rowB + x));
+    const __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(a, zero), up),
+                                     _mm_mullo_epi16(_mm_unpacklo_epi8(b, zero), down));
+    const __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(a, zero), up),
+                                     _mm_mullo_epi16(_mm_unpackhi_epi8(b, zero), down));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 4 * (x + 1)), lo);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(table + 4 * (x + 3)), hi);
+  }
+  for (; x < width; ++x)
+    for (int k = 0; k < 4; ++k)
+      table[4 * (x + 1) + k] =
+          static_cast<uint16_t>(((rowA[x] >> (8 * k)) & 255) * (256 - wy) + ((rowB[x] >> (8 * k)) & 255) * wy);
+  for (int k = 0; k < 4; ++k) {
+    table[k] = table[4 + k];
+    table[4 * (width + 1) + k] = table[4 * width + k];
+  }
+}
+
+// Two pixels from their column pairs: (A * (256 - wx) + B * wx + 32768) >> 16 per channel, with
+// A and B split into high and low bytes so that every product and sum fits 16 bits:
+// that is (H + (L >> 8) + 128) >> 8 for H and L the mixes of the high and the low bytes.
+inline __m128i mixTwo(__m128i pair0, __m128i pair1, uint32_t w0, uint32_t w1) {
+  const __m128i a = _mm_unpacklo_epi64(pair0, pair1), b = _mm_unpackhi_epi64(pair0, pair1);
+  const __m128i wb = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(w0)), _mm_set1_epi16(static_cast<short>(w1)));
+  const __m128i wa = _mm_sub_epi16(_mm_set1_epi16(256), wb);
+  const __m128i lowBytes = _mm_set1_epi16(0xFF);
+  const __m128i high = _mm_add_epi16(_mm_mullo_epi16(_mm_srli_epi16(a, 8), wa), _mm_mullo_epi16(_mm_srli_epi16(b, 8), wb));
+  const __m128i low = _mm_add_epi16(_mm_mullo_epi16(_mm_and_si128(a, lowBytes), wa),
+                                    _mm_mullo_epi16(_mm_and_si128(b, lowBytes), wb));
+  return _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(high, _mm_srli_epi16(low, 8)), _mm_set1_epi16(128)), 8);
+}
+
+// n pixels of a row from the table; u in 1/65536 pattern pixels, inside the pattern.
+void sampleAlongRow(const uint16_t* table, int64_t u, int64_t du, int n, uint32_t* out) {
+  auto pairAt = [&](uint32_t& weight) {
+    const int fx = static_cast<int>(u >> 8) - 128;
+    weight = static_cast<uint32_t>(fx & 255);
+    u += du;
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(table + 4 * ((fx >> 8) + 1)));
+  };
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    uint32_t w[4];
+    const __m128i p0 = pairAt(w[0]), p1 = pairAt(w[1]), p2 = pairAt(w[2]), p3 = pairAt(w[3]);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i),
+                     _mm_packus_epi16(mixTwo(p0, p1, w[0], w[1]), mixTwo(p2, p3, w[2], w[3])));
+  }
+  for (; i < n; ++i) {
+    uint32_t w;
+    const __m128i p = pairAt(w);
+    out[i] = static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(mixTwo(p, p, w, w), _mm_setzero_si128())));
+  }
+}
+
 }  // namespace
 
-extern const EffectKernels kKernels{copySpan, plainBlendSpan, blendSpan, addSpan};
+extern const EffectKernels kKernels{copySpan, plainBlendSpan, blendSpan, addSpan, filterColumns, sampleAlongRow};
 
 }  // namespace pd3d::PD3D_SIMD_UNIT

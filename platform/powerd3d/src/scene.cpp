@@ -78,7 +78,7 @@ struct DrawContext {
   vcl::TBitmap& target;
   RasterPath path;
   std::vector<uint32_t>& scratch;  // a row of source pixels, made for the kernel
-  std::vector<uint64_t>& columns;  // a pattern row filtered between two texture rows
+  std::vector<uint16_t>& columns;  // a pattern row filtered between two texture rows
   EffectSpan span(int effect) const { return EffectSpanFor(effect, path == RasterPath::Rows); }
 };
 
@@ -155,55 +155,33 @@ struct RowWalk {
 };
 
 // A row that stays on one pattern row (no turn, or a half turn): the vertical half of the
-// filter is done once per pattern column into `columns` (two 64-bit words a column, red and
-// blue, alpha and green, each channel in 32 bits), then every pixel only mixes two columns.
-// The filter's sum is the same whichever way it is split, so the bytes are those of
-// sampleBilinear. Narrows [lo, hi] to the pixels whose two columns can change the screen
-// (alpha above 0 for blending, colour above 0 for adding); false when none can.
-bool trimToInk(const DrawCommand& c, const PatternRect& p, const RowWalk& w, int64_t& lo, int64_t& hi,
+// filter is made once per pattern column into dc.columns, and every pixel then mixes two
+// columns (see EffectKernels). Narrows [lo, hi] to the pixels whose two columns can change the
+// screen (alpha above 0 for blending, colour above 0 for adding); false when none can.
+bool filterRow(const DrawCommand& c, const PatternRect& p, const RowWalk& w, int64_t& lo, int64_t& hi,
                const DrawContext& dc) {
   const TextureData& t = *c.texture;
   const int fy = static_cast<int>(w.v >> 8) - 128;
   const int y0 = fy >> 8;
-  const uint32_t wy = static_cast<uint32_t>(fy & 255), iwy = 256 - wy;
   const uint32_t* ra = &t.pixels[static_cast<size_t>(p.top + std::clamp(y0, 0, p.height - 1)) * t.width + p.left];
   const uint32_t* rb = &t.pixels[static_cast<size_t>(p.top + std::clamp(y0 + 1, 0, p.height - 1)) * t.width + p.left];
-  std::vector<uint64_t>& columns = dc.columns;
-  columns.resize(static_cast<size_t>(p.width) * 2);
-  constexpr uint32_t kPairs = 0x00FF00FF;
-  int first = p.width, last = -1;
-  for (int x = 0; x < p.width; ++x) {
-    const uint32_t a = ra[x], b = rb[x];
-    const uint64_t rbPair = RowSampler::spread((a & kPairs) * iwy + (b & kPairs) * wy);
-    const uint64_t agPair = RowSampler::spread(((a >> 8) & kPairs) * iwy + ((b >> 8) & kPairs) * wy);
-    columns[2 * static_cast<size_t>(x)] = rbPair;
-    columns[2 * static_cast<size_t>(x) + 1] = agPair;
-    const bool inked = c.effect == fxNone ? true
-                       : c.effect == fxAdd ? (rbPair | (agPair & 0xFFFFFFFF)) != 0
-                                           : (agPair >> 32) != 0;
-    if (inked) {
-      first = std::min(first, x);
-      last = x;
-    }
+  std::vector<uint16_t>& table = dc.columns;
+  table.resize(4 * (static_cast<size_t>(p.width) + 2));
+  VectorKernels().filterColumns(ra, rb, p.width, static_cast<uint32_t>(fy & 255), table.data());
+  int first = 0, last = p.width - 1;
+  if (c.effect != fxNone) {
+    auto inked = [&](int x) {
+      const uint16_t* e = &table[4 * static_cast<size_t>(x + 1)];
+      return c.effect == fxAdd ? (e[0] | e[1] | e[2]) != 0 : e[3] != 0;
+    };
+    while (first <= last && !inked(first)) ++first;
+    while (last >= first && !inked(last)) --last;
+    if (last < first) return false;
   }
-  if (last < 0) return false;
   // A pixel mixes columns x0 and x0 + 1 with x0 = floor((u / 256 - 128) / 256).
   const int64_t low = (int64_t{first - 1} * 256 + 128) * 256, high = (int64_t{last + 1} * 256 + 128) * 256;
   keepInside(w.u - low, w.du, high - low, lo, hi);
   return hi >= lo;
-}
-
-// Pixels of a row from the filtered columns; u in 1/65536 pattern pixels.
-void sampleAlongRow(const uint64_t* columns, int columnCount, int64_t u, int64_t du, int n, uint32_t* out) {
-  constexpr uint64_t kHalf = 0x0000800000008000ull;
-  for (int i = 0; i < n; ++i, u += du) {
-    const int fx = static_cast<int>(u >> 8) - 128;
-    const int x0 = fx >> 8;
-    const uint32_t wx = static_cast<uint32_t>(fx & 255), iwx = 256 - wx;
-    const uint64_t* a = columns + 2 * static_cast<ptrdiff_t>(std::max(x0, 0));
-    const uint64_t* b = columns + 2 * static_cast<ptrdiff_t>(std::min(x0 + 1, columnCount - 1));
-    out[i] = RowSampler::gather(a[0] * iwx + b[0] * wx + kHalf) | (RowSampler::gather(a[1] * iwx + b[1] * wx + kHalf) << 8);
-  }
 }
 
 void drawTransformedRow(const DrawCommand& c, const PatternRect& p, uint32_t* row, int x0, int x1, RowWalk w,
@@ -224,13 +202,13 @@ void drawTransformedRow(const DrawCommand& c, const PatternRect& p, uint32_t* ro
   keepInside(w.u, w.du, int64_t{p.width} << kFraction, lo, hi);
   keepInside(w.v, w.dv, int64_t{p.height} << kFraction, lo, hi);
   if (hi < lo) return;
-  if (c.filtered && w.dv == 0 && !trimToInk(c, p, w, lo, hi, dc)) return;
+  if (c.filtered && w.dv == 0 && !filterRow(c, p, w, lo, hi, dc)) return;
   if (hi < lo) return;
   const int n = static_cast<int>(hi - lo + 1);
   uint32_t* out = dc.scratch.data();
   int64_t u = w.u + lo * w.du, v = w.v + lo * w.dv;
   if (c.filtered && w.dv == 0) {
-    sampleAlongRow(dc.columns.data(), p.width, u, w.du, n, out);
+    VectorKernels().sampleAlongRow(dc.columns.data(), u, w.du, n, out);
   } else if (c.filtered) {
     const RowSampler sampler{t, p};
     for (int i = 0; i < n; ++i, u += w.du, v += w.dv)
@@ -316,7 +294,7 @@ void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, 
                        commands.front().texture->patternHeight >= height && commands.front().pattern == 0;
   if (!covered) std::fill(target.Pixels().begin(), target.Pixels().end(), 0xFF000000u);
   std::vector<uint32_t> scratch(static_cast<size_t>(std::max(width, 1)));
-  std::vector<uint64_t> columns;
+  std::vector<uint16_t> columns;
   const DrawContext dc{target, path, scratch, columns};
   for (const DrawCommand& c : commands) {
     switch (c.kind) {
