@@ -98,6 +98,33 @@ void BM_Kit(benchmark::State& state, pd3d::RasterPath path) {
   countDraws(state, f);
 }
 
+// One part of the frame over the background (the background alone is the first row).
+enum class Part { Background, Balls, Particles, Overlay };
+
+bool inPart(const pd3d::DrawCommand& c, Part part) {
+  switch (part) {
+    case Part::Background: return false;
+    case Part::Balls: return c.kind == pd3d::DrawCommand::Kind::Transformed && c.effect != pd3d::fxAdd;
+    case Part::Particles: return c.kind == pd3d::DrawCommand::Kind::Transformed && c.effect == pd3d::fxAdd;
+    case Part::Overlay: return c.kind != pd3d::DrawCommand::Kind::Transformed;
+  }
+  return false;
+}
+
+void BM_KitPart(benchmark::State& state, Part part) {
+  const Frame& f = recorded();
+  std::vector<pd3d::DrawCommand> draws = {f.draws.front()};
+  for (size_t i = 1; i < f.draws.size(); ++i)
+    if (inPart(f.draws[i], part)) draws.push_back(f.draws[i]);
+  vcl::TBitmap target;
+  for (auto _ : state) {
+    pd3d::Rasterize(draws, f.width, f.height, target, pd3d::RasterPath::Rows);
+    benchmark::DoNotOptimize(target.Pixels().data());
+    benchmark::ClobberMemory();
+  }
+  state.counters["draws"] = static_cast<double>(draws.size());
+}
+
 // ---- pixman: the same list on premultiplied copies of the textures ----
 
 uint32_t premultiply(uint32_t p) {
@@ -248,6 +275,10 @@ void BM_Floor(benchmark::State& state) {
 
 BENCHMARK_CAPTURE(BM_Kit, kit, pd3d::RasterPath::Rows)->Name("balls_frame/kit")->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(BM_Kit, scalar, pd3d::RasterPath::Scalar)->Name("balls_frame/scalar")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KitPart, background, Part::Background)->Name("balls_part/background")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KitPart, balls, Part::Balls)->Name("balls_part/background+balls")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KitPart, particles, Part::Particles)->Name("balls_part/background+particles")->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_KitPart, overlay, Part::Overlay)->Name("balls_part/background+overlay")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Pixman)->Name("balls_frame/pixman")->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Floor)->Name("balls_frame/floor")->Unit(benchmark::kMicrosecond);
 

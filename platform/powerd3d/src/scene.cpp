@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <numbers>
 
 #include "effect_spans.h"
@@ -70,15 +71,27 @@ struct RowSampler {
   }
 };
 
+// Asks for the cache lines of a screen row drawn soon: the rows of a small draw each start on
+// a new page, where the hardware prefetchers do not follow, and blending reads before it writes.
+void prefetchRow(const uint32_t* p, int n) {
+  const char* first = reinterpret_cast<const char*>(p);
+  const char* last = reinterpret_cast<const char*>(p + n - 1);
+  for (const char* at = first; at < last && at < first + 512; at += 64) __builtin_prefetch(at, 1);
+  __builtin_prefetch(last, 1);
+}
+
 // Far outside any surface (or not a number): nothing to draw, and no overflow in the casts.
 bool placeable(double x, double y) { return std::abs(x) < 1e8 && std::abs(y) < 1e8; }
+
+struct PatternLines;
 
 // One draw onto the target: the effect's row kernel is chosen once, before the rows.
 struct DrawContext {
   vcl::TBitmap& target;
   RasterPath path;
   std::vector<uint32_t>& scratch;  // a row of source pixels, made for the kernel
-  std::vector<uint16_t>& columns;  // a pattern row filtered between two texture rows
+  std::vector<uint16_t>& columns;  // a pattern line filtered between two texture lines
+  std::map<std::pair<const TextureData*, int>, PatternLines>& patterns;  // read line by line
   EffectSpan span(int effect) const { return EffectSpanFor(effect, path == RasterPath::Rows); }
 };
 
@@ -93,6 +106,7 @@ void drawPatternPart(const DrawCommand& c, const PatternRect& p, vcl::TPoint at,
   if (x1 <= x0) return;
   const EffectSpan span = dc.span(c.effect);
   for (int y = y0; y < y1; ++y) {
+    if (y + 2 < y1) prefetchRow(target.ScanLine(y + 2) + x0, x1 - x0);
     const uint32_t* src = &t.pixels[static_cast<size_t>(p.top + ink.top + y - at.Y) * t.width + p.left + ink.left];
     span(target.ScanLine(y) + x0, src + (x0 - at.X), x1 - x0, c.colour);
   }
@@ -154,34 +168,92 @@ struct RowWalk {
   int64_t u, v, du, dv;
 };
 
-// A row that stays on one pattern row (no turn, or a half turn): the vertical half of the
-// filter is made once per pattern column into dc.columns, and every pixel then mixes two
-// columns (see EffectKernels). Narrows [lo, hi] to the pixels whose two columns can change the
-// screen (alpha above 0 for blending, colour above 0 for adding); false when none can.
-bool filterRow(const DrawCommand& c, const PatternRect& p, const RowWalk& w, int64_t& lo, int64_t& hi,
-               const DrawContext& dc) {
+// A row of the screen that stays on one pattern row (no turn or a half turn) or one pattern
+// column (a quarter turn) walks a line of the pattern: `along` is the position on that line
+// and `across` the position between its two neighbouring texture lines, both in 1/65536.
+struct LineWalk {
+  int64_t along, step, across;
+  bool columns;  // the line is a pattern column
+};
+
+// Where a texel line has ink: first and last texel that can change the screen (last < first
+// when none can).
+struct LineInk {
+  int first, last;
+};
+
+// A pattern read line by line: its columns laid out as rows (made on the first draw that
+// walks them), and the ink of every row and column for blending and for adding.
+struct PatternLines {
+  std::vector<uint32_t> columns;
+  std::vector<LineInk> rowInk[2], columnInk[2];  // [0] alpha above 0, [1] colour above 0
+};
+
+LineInk inkOfLine(const uint32_t* line, int length, bool adding) {
+  LineInk ink{length, -1};
+  for (int x = 0; x < length; ++x)
+    if (adding ? (line[x] & 0xFFFFFF) != 0 : (line[x] >> 24) != 0) {
+      ink.first = std::min(ink.first, x);
+      ink.last = x;
+    }
+  return ink;
+}
+
+PatternLines makePatternLines(const TextureData& t, const PatternRect& p) {
+  PatternLines lines;
+  lines.columns.resize(static_cast<size_t>(p.width) * p.height);
+  for (int x = 0; x < p.width; ++x)
+    for (int y = 0; y < p.height; ++y)
+      lines.columns[static_cast<size_t>(x) * p.height + y] = t.at(p.left + x, p.top + y);
+  for (int adding = 0; adding < 2; ++adding) {
+    for (int y = 0; y < p.height; ++y)
+      lines.rowInk[adding].push_back(
+          inkOfLine(&t.pixels[static_cast<size_t>(p.top + y) * t.width + p.left], p.width, adding != 0));
+    for (int x = 0; x < p.width; ++x)
+      lines.columnInk[adding].push_back(
+          inkOfLine(&lines.columns[static_cast<size_t>(x) * p.height], p.height, adding != 0));
+  }
+  return lines;
+}
+
+// The half of the filter across the line is made once per texel of the line into dc.columns,
+// and every pixel then mixes two neighbours along it (see EffectKernels); the filter's sum is
+// the same whichever half comes first. Narrows [lo, hi] to the pixels whose two texels can
+// change the screen (alpha above 0 for blending, colour above 0 for adding); false when none can.
+bool filterLine(const DrawCommand& c, const PatternRect& p, const LineWalk& w, int64_t& lo, int64_t& hi,
+                const DrawContext& dc) {
   const TextureData& t = *c.texture;
-  const int fy = static_cast<int>(w.v >> 8) - 128;
-  const int y0 = fy >> 8;
-  const uint32_t* ra = &t.pixels[static_cast<size_t>(p.top + std::clamp(y0, 0, p.height - 1)) * t.width + p.left];
-  const uint32_t* rb = &t.pixels[static_cast<size_t>(p.top + std::clamp(y0 + 1, 0, p.height - 1)) * t.width + p.left];
-  std::vector<uint16_t>& table = dc.columns;
-  table.resize(4 * (static_cast<size_t>(p.width) + 2));
-  VectorKernels().filterColumns(ra, rb, p.width, static_cast<uint32_t>(fy & 255), table.data());
-  int first = 0, last = p.width - 1;
+  auto [found, made] = dc.patterns.try_emplace({&t, c.pattern});
+  if (made) found->second = makePatternLines(t, p);
+  const PatternLines& pl = found->second;
+  const int f = static_cast<int>(w.across >> 8) - 128;
+  const int length = w.columns ? p.height : p.width, lines = w.columns ? p.width : p.height;
+  const int a = std::clamp(f >> 8, 0, lines - 1), b = std::clamp((f >> 8) + 1, 0, lines - 1);
+  const uint32_t *la, *lb;
+  if (w.columns) {
+    la = &pl.columns[static_cast<size_t>(a) * length];
+    lb = &pl.columns[static_cast<size_t>(b) * length];
+  } else {
+    la = &t.pixels[static_cast<size_t>(p.top + a) * t.width + p.left];
+    lb = &t.pixels[static_cast<size_t>(p.top + b) * t.width + p.left];
+  }
+  int first = 0, last = length - 1;
   if (c.effect != fxNone) {
-    auto inked = [&](int x) {
-      const uint16_t* e = &table[4 * static_cast<size_t>(x + 1)];
-      return c.effect == fxAdd ? (e[0] | e[1] | e[2]) != 0 : e[3] != 0;
-    };
-    while (first <= last && !inked(first)) ++first;
-    while (last >= first && !inked(last)) --last;
+    const std::vector<LineInk>& ink = (w.columns ? pl.columnInk : pl.rowInk)[c.effect == fxAdd ? 1 : 0];
+    first = std::min(ink[static_cast<size_t>(a)].first, ink[static_cast<size_t>(b)].first);
+    last = std::max(ink[static_cast<size_t>(a)].last, ink[static_cast<size_t>(b)].last);
     if (last < first) return false;
   }
-  // A pixel mixes columns x0 and x0 + 1 with x0 = floor((u / 256 - 128) / 256).
+  // A pixel mixes texels x0 and x0 + 1 of the line with x0 = floor((along / 256 - 128) / 256).
   const int64_t low = (int64_t{first - 1} * 256 + 128) * 256, high = (int64_t{last + 1} * 256 + 128) * 256;
-  keepInside(w.u - low, w.du, high - low, lo, hi);
-  return hi >= lo;
+  keepInside(w.along - low, w.step, high - low, lo, hi);
+  if (hi < lo) return false;
+  // Only the texels those pixels mix: table entries first .. last + 2.
+  const int from = std::max(0, first - 1), count = std::min(length - 1, last + 1) - from + 1;
+  std::vector<uint16_t>& table = dc.columns;
+  table.resize(4 * (static_cast<size_t>(length) + 2));
+  VectorKernels().filterColumns(la + from, lb + from, count, static_cast<uint32_t>(f & 255), table.data() + 4 * from);
+  return true;
 }
 
 void drawTransformedRow(const DrawCommand& c, const PatternRect& p, uint32_t* row, int x0, int x1, RowWalk w,
@@ -202,13 +274,14 @@ void drawTransformedRow(const DrawCommand& c, const PatternRect& p, uint32_t* ro
   keepInside(w.u, w.du, int64_t{p.width} << kFraction, lo, hi);
   keepInside(w.v, w.dv, int64_t{p.height} << kFraction, lo, hi);
   if (hi < lo) return;
-  if (c.filtered && w.dv == 0 && !filterRow(c, p, w, lo, hi, dc)) return;
-  if (hi < lo) return;
+  const bool onLine = c.filtered && (w.dv == 0 || w.du == 0);
+  const LineWalk line = w.dv == 0 ? LineWalk{w.u, w.du, w.v, false} : LineWalk{w.v, w.dv, w.u, true};
+  if (onLine && !filterLine(c, p, line, lo, hi, dc)) return;
   const int n = static_cast<int>(hi - lo + 1);
   uint32_t* out = dc.scratch.data();
   int64_t u = w.u + lo * w.du, v = w.v + lo * w.dv;
-  if (c.filtered && w.dv == 0) {
-    VectorKernels().sampleAlongRow(dc.columns.data(), u, w.du, n, out);
+  if (onLine) {
+    VectorKernels().sampleAlongRow(dc.columns.data(), line.along + lo * line.step, line.step, n, out);
   } else if (c.filtered) {
     const RowSampler sampler{t, p};
     for (int i = 0; i < n; ++i, u += w.du, v += w.dv)
@@ -251,6 +324,7 @@ void drawTransformed(const DrawCommand& c, const DrawContext& dc) {
   const int64_t du = std::llround(cs / s * kOne), dv = std::llround(-sn / s * kOne);
   const EffectSpan span = dc.span(c.effect);
   for (int y = y0; y < y1; ++y) {
+    if (y + 2 < y1) prefetchRow(target.ScanLine(y + 2) + x0, x1 - x0);
     const double dy = y + 0.5 - c.y, dx0 = x0 + 0.5 - c.x;
     const double u = (cs * dx0 + sn * dy) / s + p.width / 2.0;
     const double v = (-sn * dx0 + cs * dy) / s + p.height / 2.0;
@@ -295,7 +369,8 @@ void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, 
   if (!covered) std::fill(target.Pixels().begin(), target.Pixels().end(), 0xFF000000u);
   std::vector<uint32_t> scratch(static_cast<size_t>(std::max(width, 1)));
   std::vector<uint16_t> columns;
-  const DrawContext dc{target, path, scratch, columns};
+  std::map<std::pair<const TextureData*, int>, PatternLines> patterns;
+  const DrawContext dc{target, path, scratch, columns, patterns};
   for (const DrawCommand& c : commands) {
     switch (c.kind) {
       case DrawCommand::Kind::Pattern: drawPattern(c, dc); break;

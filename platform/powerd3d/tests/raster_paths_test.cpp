@@ -76,7 +76,9 @@ TEST(RasterPaths, RowsAndScalarDrawTheSameBytes) {
       c.kind = static_cast<DrawCommand::Kind>(rng() % 3);
       c.x = static_cast<double>(rng() % 140) - 20 + (rng() % 4) / 4.0;
       c.y = static_cast<double>(rng() % 100) - 20 + (rng() % 4) / 4.0;
-      c.angle = rng() % 3 == 0 ? 0 : static_cast<double>(rng() % 2560) / 10;
+      // Whole quarter turns walk pattern rows or columns; the rest walk both.
+      const double quarters[] = {0, 64, 128, 192};
+      c.angle = rng() % 2 == 0 ? quarters[rng() % 4] : static_cast<double>(rng() % 2560) / 10;
       c.scale = 16 + static_cast<double>(rng() % 2000);
       c.colour = rng() % 3 == 0 ? 0xFFFFFFFF : static_cast<uint32_t>(rng());
       c.outline = static_cast<uint32_t>(rng());
