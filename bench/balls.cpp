@@ -251,6 +251,28 @@ class PixmanFrame {
   std::map<std::pair<const pd3d::TextureData*, int>, pixman_image_t*> patterns_;
 };
 
+// How far pixman's picture is from the kit's: the mean difference of a colour channel (0..255)
+// and the share of pixels that differ by more than 8 in a channel. Premultiplied colour and
+// its own rounding make small differences; a large one would mean the draw lists differ.
+void compareWithKit(benchmark::State& state, const Frame& f, const uint32_t* pixman) {
+  vcl::TBitmap kit;
+  pd3d::Rasterize(f.draws, f.width, f.height, kit, pd3d::RasterPath::Rows);
+  double sum = 0;
+  size_t far = 0;
+  const size_t n = static_cast<size_t>(f.width) * f.height;
+  for (size_t i = 0; i < n; ++i) {
+    int worst = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+      const int d = std::abs(static_cast<int>((kit.Pixels()[i] >> shift) & 255) - static_cast<int>((pixman[i] >> shift) & 255));
+      sum += d;
+      worst = std::max(worst, d);
+    }
+    far += worst > 8;
+  }
+  state.counters["mean_diff"] = sum / (3.0 * n);
+  state.counters["far_pixels"] = static_cast<double>(far) / n;
+}
+
 void BM_Pixman(benchmark::State& state) {
   const Frame& f = recorded();
   PixmanFrame frame(f);
@@ -260,6 +282,7 @@ void BM_Pixman(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
   countDraws(state, f);
+  compareWithKit(state, f, frame.pixels());
 }
 
 void BM_Floor(benchmark::State& state) {
