@@ -117,6 +117,7 @@ void blendRun(uint32_t* screen, const uint32_t* source, int n, Tint tint) {
 }
 
 void blendSpan(uint32_t* screen, const uint32_t* source, int n, uint32_t colour) {
+  if ((colour >> 24) == 0) return;  // the tint leaves no alpha: nothing shows
   if (colour == 0xFFFFFFFFu)  // the tint by white changes nothing
     blendRun(screen, source, n, Plain{});
   else
