@@ -77,7 +77,6 @@ inline V over16(V d16, V s16) {
 inline V addend16(V s16) { return andv(mul255(s16, alphaOf16(s16)), splat64(0x0000FFFFFFFFFFFF)); }
 
 struct Plain {
-  V colour16;
   V operator()(V s16) const { return s16; }
 };
 struct Tinted {
@@ -146,6 +145,8 @@ void copySpan(uint32_t* screen, const uint32_t* source, int n, uint32_t) {
 }
 
 // ---- the filter of rows that stay on one pattern row ----
+// 128-bit in both units: a pixel's two texel columns are one 128-bit load, and those loads,
+// not the arithmetic, bound it.
 
 // Column j + 1 of the table: column j of the pattern mixed between its two texture rows,
 // a * (256 - wy) + b * wy per channel (bytes b, g, r, a as 16-bit lanes); entries 0 and
