@@ -66,11 +66,12 @@ std::string click(int frame, int x, int y) {
   return std::to_string(frame) + " click left " + std::to_string(x) + " " + std::to_string(y) + "\n";
 }
 
-// Ironveld: start, top speed, level 1; the player's tank given orders at the pace of the turns.
+// Ironveld: start, top speed, level 1; the battalion ordered at the pace of the turns (fire,
+// forward, fire, left, fire, right).
 std::string tanksScript() {
   std::string s = click(2, 600, 56) + click(6, 668, 371) + click(10, 600, 128);
-  const int cells[][2] = {{300, 300}, {340, 300}, {340, 340}, {300, 340}};
-  for (int i = 0; i < 60; ++i) s += click(20 + 6 * i, cells[i % 4][0], cells[i % 4][1]);
+  const int orders[][2] = {{601, 199}, {600, 40}, {601, 199}, {551, 88}, {601, 199}, {647, 88}};
+  for (int i = 0; i < 60; ++i) s += click(20 + 6 * i, orders[i % 6][0], orders[i % 6][1]);
   return s;
 }
 
@@ -134,7 +135,7 @@ std::string defenseScript() {
 
 const std::vector<Scene>& scenes() {
   static const std::vector<Scene> all = {
-      {"tanks", TANKS_PROGRAM, "level 1, the tank ordered every turn", 420, 20, "--frame-ms 40", tanksScript(),
+      {"tanks", TANKS_PROGRAM, "level 1, the battalion ordered every turn", 420, 20, "--frame-ms 40", tanksScript(),
        asGenerated},
       {"balls", BALLS_PROGRAM, "the field, pushed every half second", 660, 60, "", ballsScript(), asGenerated},
       {"defense", DEFENSE_PROGRAM, "level 2, the fight after the enemies are called", 1180, 710, "--frame-ms 50",
