@@ -72,6 +72,7 @@ void App::setWindowIcon() {
 }
 
 App::~App() {
+  frameTimes_.save();
   audio_.close();
   window_.close();
   if (sdlInited_) SDL_Quit();
@@ -92,15 +93,21 @@ void App::pollEvents() {
 
 bool App::runFrame() {
   if (!ok_ || quitting_ || harness_->done()) return false;
+  frameTimes_.frameStarts();
   harness_->beginFrame();
   input_.beginFrame();
   pollEvents();
   timers_.run(harness_->nowMs());
   if (frame_) frame_();
+  frameTimes_.workDone();
+  // Measured, the drawing the renderer or OpenGL would do while presenting is timed apart.
+  if (frameTimes_.measuring()) window_.finishDrawing();
+  frameTimes_.renderingDone();
   // The screenshot is taken before presenting, when the back buffer still holds the frame:
   // on the harness's last frame, or on the frame the program decided to quit.
   if (quitting_ || harness_->isLastFrame()) saveScreenshot();
   window_.present();
+  frameTimes_.presented();
   harness_->nextFrame();
   if (!harness_->virtualTime()) pace();
   return !quitting_ && !harness_->done();

@@ -291,6 +291,15 @@ Image Window::capture() const {
   return {};
 }
 
+void Window::finishDrawing() {
+  if (renderer_) {
+    SDL_RenderFlush(renderer_);
+  } else if (gl_) {
+    static const auto finish = reinterpret_cast<void (*)()>(SDL_GL_GetProcAddress("glFinish"));
+    if (finish) finish();
+  }
+}
+
 void Window::present() {
   if (renderer_ && scaledTarget_) {
     SDL_SetRenderTarget(renderer_, nullptr);

@@ -15,6 +15,7 @@
 //   }
 
 #include <kit/audio.h>
+#include <kit/frame_times.h>
 #include <kit/harness.h>
 #include <kit/input.h>
 #include <kit/timers.h>
@@ -89,6 +90,7 @@ class App {
   std::function<void()> frame_;
   std::function<void(const SDL_Event&)> event_;
   std::function<bool()> close_;
+  FrameTimes frameTimes_;  // with VSK_FRAME_TIMES set
   bool ok_ = false;
   bool quitting_ = false;
   bool sdlInited_ = false;

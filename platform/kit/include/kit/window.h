@@ -109,6 +109,10 @@ class Window {
   Image capture() const;
   // Presents the renderer's frame or swaps the OpenGL buffers, scaling the picture.
   void present();
+  // Waits until the frame's drawing is done: the renderer's queued draws carried out, or the
+  // OpenGL commands finished. Only for measuring where a frame's time goes (present does it
+  // otherwise, as part of presenting).
+  void finishDrawing();
 
  private:
   bool openRenderer();

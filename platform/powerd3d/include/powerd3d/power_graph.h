@@ -7,7 +7,8 @@
 // Every draw does nothing (and returns false) while the device is not initialised, outside
 // a scene, for an image without a texture or a pattern number out of range. Scaled and
 // rotated draws are filtered when Antialias is on. Colours are 0xAARRGGBB; angles are
-// 256ths of a turn, clockwise on screen; scales are 256ths (256 draws the pattern's size).
+// 256ths of a turn, clockwise on screen; scales are 256ths (256 draws the pattern's size;
+// below 1/256, a 65536th of the size, nothing is drawn).
 //
 // Setting POWERD3D_DEVICE=none in the environment makes Initialize fail, as on a machine
 // without a usable device.
@@ -72,6 +73,8 @@ class TPowerGraph : public vcl::TComponent {
   int PresentCount() const { return presents_; }
   // Draws in the scene being built (for tests).
   size_t PendingDraws() const { return back_.size(); }
+  // The draws of the presented scene, in order (for replaying a frame elsewhere).
+  const std::vector<DrawCommand>& PresentedDraws() const { return front_; }
 
  private:
   bool accepts(const TAGFImage& image, int pattern) const;

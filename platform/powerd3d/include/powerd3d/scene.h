@@ -26,8 +26,14 @@ struct DrawCommand {
   bool filtered = true;         // bilinear sampling of scaled and rotated patterns
 };
 
+// How the pixels are worked out: Scalar one at a time by the effect formulas (the reference),
+// Rows a row of a draw at a time by a kernel chosen once per draw, with the vector unit this
+// CPU has. Both give the same bytes.
+enum class RasterPath { Scalar, Rows };
+
 // Draws the commands in order onto target (resized to width x height, black where the first
 // draw does not cover it).
-void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, vcl::TBitmap& target);
+void Rasterize(const std::vector<DrawCommand>& commands, int width, int height, vcl::TBitmap& target,
+               RasterPath path = RasterPath::Rows);
 
 }  // namespace pd3d
