@@ -1,5 +1,7 @@
 #include "engine_run.h"
 
+#include "damaged_gif.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -30,6 +32,15 @@ TEST_F(Engine, QuitEndsTheLoop) {
   });
   run(100);
   EXPECT_EQ(gFrames, 3);
+}
+
+// defense and arcade load their pictures here: a damaged GIF in place of one is no texture.
+TEST_F(Engine, ADamagedGifIsNoTexture) {
+  writeDamagedGif(dir_ / "damaged.bmp");
+  gTex = -1;
+  OE_RegProcedure(OE_PROC_LOAD, [] { gTex = Tex_LoadFromFile("damaged.bmp", 0xFF00FF, 0); });
+  run(1);
+  EXPECT_EQ(gTex, 0);
 }
 
 TEST_F(Engine, ColourKeyMakesItsColourTransparentAndFramesCountRowByRowFromOne) {
