@@ -144,8 +144,9 @@ WindowPlacement Window::placement() const { return {windowedWidth_, windowedHeig
 
 void Window::savePlacement() const {
   if (placementFile_.empty() || !options_.scaled) return;
-  if (!saveWindowPlacement(placementFile_, placement()))
-    SDL_Log("cannot save the window's size to %s", placementFile_.c_str());
+  std::string error;
+  if (!saveWindowPlacement(placementFile_, placement(), &error))
+    SDL_Log("cannot save the window's size: %s", error.c_str());
 }
 
 void Window::setTitle(const std::string& utf8Title) {
