@@ -68,8 +68,6 @@ bool AtomicFile::open(const std::filesystem::path& target) {
     ::fcntl(fd_, F_SETFL, ::fcntl(fd_, F_GETFL) & ~O_NONBLOCK);
     return true;
   }
-  std::error_code ec;
-  if (resolved_.has_parent_path()) std::filesystem::create_directories(resolved_.parent_path(), ec);
   for (int attempt = 0; fd_ < 0 && attempt < 100; ++attempt) {
     temporary_ = temporaryName(resolved_, attempt);
     fd_ = ::open(temporary_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -82,6 +80,11 @@ bool AtomicFile::open(const std::filesystem::path& target) {
   // The new file keeps the old one's permissions.
   if (exists) ::fchmod(fd_, info.st_mode & 07777);
   return true;
+}
+
+std::filesystem::path AtomicFile::writingPath() const {
+  if (fd_ < 0) return {};
+  return temporary_.empty() ? resolved_ : temporary_;
 }
 
 bool AtomicFile::write(std::string_view bytes) {

@@ -246,6 +246,8 @@ bool IniFile::save() {
     return false;
   }
   saveError_.clear();
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
   // A full disk or a failed write keeps the old file whole; no temporary is left behind.
   if (!writeFileAtomically(path_, text(), &saveError_)) return false;
   loaded_ = true;

@@ -30,8 +30,10 @@ class AtomicFileTest : public TempDirTest {
   void writeOld(const fs::path& file) { std::ofstream(file, std::ios::binary) << "old"; }
 };
 
-TEST_F(AtomicFileTest, ANewFileAndItsFolderAreMadeAndAnOldOneReplacedKeepingItsPermissions) {
+TEST_F(AtomicFileTest, ANewFileIsMadeAndAnOldOneReplacedKeepingItsPermissions) {
   const fs::path file = dir_ / "sub" / "new.ini";
+  EXPECT_FALSE(kit::writeFileAtomically(file, "a=1\n")) << "the folder is not made";
+  fs::create_directories(dir_ / "sub");
   ASSERT_TRUE(kit::writeFileAtomically(file, "a=1\n"));
   EXPECT_EQ(contentOf(file), "a=1\n");
   ::chmod(file.c_str(), 0640);
@@ -54,6 +56,7 @@ TEST_F(AtomicFileTest, WhatIsNotCommittedLeavesTheOldFile) {
     ASSERT_TRUE(unfinished.write("new, cut short"));
     ASSERT_TRUE(unfinished.flush());
     EXPECT_EQ(contentOf(file), "old");
+    EXPECT_EQ(contentOf(unfinished.writingPath()), "new, cut short");
   }
   EXPECT_EQ(contentOf(file), "old");
   EXPECT_EQ(names(), std::vector<std::string>{"keep.txt"});

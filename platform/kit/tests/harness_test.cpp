@@ -1,4 +1,5 @@
 #include <kit/harness.h>
+#include <kit/output_failure.h>
 #include <kit/image.h>
 #include <kit/input.h>
 #include <kit/random.h>
@@ -128,6 +129,8 @@ TEST(StateLog, WritesLinesAndChangesOnly) {
   kit::StateLog unwritable("/nonexistent-dir/state.txt");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the state log"), std::string::npos);
   EXPECT_FALSE(unwritable.enabled());
+  EXPECT_TRUE(kit::outputFailed());
+  kit::clearOutputFailure();
   std::remove(path.c_str());
 }
 

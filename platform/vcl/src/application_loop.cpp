@@ -2,6 +2,7 @@
 // area, the form painted into it every frame, input routed to the form.
 
 #include <kit/app.h>
+#include <kit/output_failure.h>
 #include <kit/texture.h>
 #include <kit/vkeys.h>
 
@@ -149,7 +150,8 @@ int TApplication::Run() {
   texture_.reset();
   frame_.reset();
   app_.reset();
-  return code;
+  // The forms' state logs were put in place with them: a failure there counts too.
+  return code == 0 && kit::outputFailed() ? 1 : code;
 }
 
 void TApplication::ProcessMessages() {

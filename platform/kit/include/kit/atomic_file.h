@@ -28,7 +28,7 @@ class AtomicFile {
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
 
-  // Starts a new content for target (creating its folder); false when that cannot be done.
+  // Starts a new content for target (its folder must exist); false when that cannot be done.
   bool open(const std::filesystem::path& target);
   bool isOpen() const { return fd_ >= 0; }
   // False once anything failed; the bytes are buffered until flush() or commit().
@@ -46,6 +46,9 @@ class AtomicFile {
   // "target: what failed: the system's reason", empty while nothing failed.
   const std::string& error() const { return error_; }
   const std::filesystem::path& target() const { return target_; }
+  // Where the bytes handed over so far are: the temporary while the file is open (the target
+  // itself when it is written in place); empty when nothing is open.
+  std::filesystem::path writingPath() const;
 
  private:
   bool fail(const std::string& what, int error);

@@ -108,6 +108,9 @@ class Harness {
   bool finishGL(int width, int height);
   bool screenshotWanted() const { return !options_.screenshot.empty() && !screenshotSaved_; }
   bool screenshotOk() const { return screenshotOk_; }
+  // At the end of the session: the recording is put in place. Then false when any of the
+  // harness's outputs (this screenshot, the recording, a state log) could not be written.
+  bool endSession();
 
  private:
   void start(double defaultFrameMs);
