@@ -142,7 +142,7 @@ int TApplication::Run() {
     if (form.Closing() || terminated_) app_->quit();
     paintFrame(form);
   });
-  const int code = app_->run();
+  int code = app_->run();
   app_->input().onEvent = nullptr;
   // The forms go while the platform still stands: their OnDestroy may still use it.
   DestroyComponents();
@@ -150,6 +150,7 @@ int TApplication::Run() {
   texture_.reset();
   frame_.reset();
   app_.reset();
+  if (code == 0) code = ExitCode;
   // The forms' state logs were put in place with them: a failure there counts too.
   return code == 0 && kit::outputFailed() ? 1 : code;
 }
