@@ -55,10 +55,12 @@ VSK_API vskBool32 vskNetRunServer(vskHandle server);
 VSK_API vskBool32 vskNetStopServer(vskHandle server);
 VSK_API uint8_t vskNetGetServerState(vskHandle server);
 /* Queues the bytes for every open connection of the server and returns how many there are;
- * it never waits for a peer. Each connection keeps its bytes in the order they were sent. A
- * connection whose peer takes none of its waiting bytes for 10 seconds, or lets more than 4 MB
- * wait, is closed and ends with the usual events (5 with a size of 0 or less, then 3); the
- * others are not held up. */
+ * it never waits for a peer. Each connection keeps its bytes in the order they were sent. The
+ * 4 MB bound is on bytes waiting for a slow reader: bytes of any size are taken by a connection
+ * with nothing waiting, and delivered whole. A connection whose peer takes none of its waiting
+ * bytes for 10 seconds, or that still has bytes waiting which these would take past 4 MB, is
+ * closed (its waiting bytes dropped) and ends with the usual events (5 with a size of 0 or
+ * less, then 3); the others are not held up. */
 VSK_API int32_t vskNetBroadcastSend(vskHandle server, const void* data, int32_t size);
 
 /* Connects to host (dotted IPv4 address or host name) at port (low 16 bits), waiting at most
@@ -70,10 +72,13 @@ VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnecti
  * the bytes sent before them; if the peer takes none for 10 seconds, or the socket fails, the
  * send returns VSK_FALSE and the connection is closed.
  * Inside a callback the send never waits: VSK_TRUE means the bytes were queued behind those sent
- * before; they go out after the callback returns. A later failure (the socket fails, the peer
- * takes none of the waiting bytes for 10 seconds, or more than 4 MB wait) does not come back here: the
- * connection is closed and ends with its usual events. VSK_FALSE if the connection has already
- * failed, or if these bytes would pass the bound (which closes it). */
+ * before; they go out after the callback returns. The 4 MB bound is on bytes waiting for a slow
+ * reader (those queued in this callback included): bytes of any size are taken when nothing
+ * waits, and delivered whole; bytes that would take what still waits past 4 MB are refused:
+ * VSK_FALSE, and the connection is closed with its waiting bytes dropped. VSK_FALSE too if the
+ * connection has already failed. A later failure (the socket fails, or the peer takes none of
+ * the waiting bytes for 10 seconds) does not come back here: the connection is closed and ends
+ * with its usual events. */
 VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size);
 /* The connection's last received chunk, if its size is positive. The bytes are valid inside the
  * receive callback only: the next receive overwrites them. */
