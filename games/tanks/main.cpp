@@ -208,6 +208,10 @@ void TMainForm::FormCreate(vcl::TObject*) {
   if (SeedFromClock) kit::random::seedFromClock();
   // 2.
   DXImageList->Items.LoadFromFile("data.dxg");
+  // A list without the sprites a battle shows would fail at its first tank or shot.
+  for (const char* sprite : {"tank1_up", "tank2_up", "tank9_up", "tank10_up", "missle1_up", "missle2_up", "explode"})
+    if (DXImageList->Items.IndexOf(sprite) < 0)
+      throw std::runtime_error(std::string("data.dxg holds no image \"") + sprite + "\"");
   // 3.
   LoadLevelMaps(".");
   BuildBackgrounds();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "damaged_gif.h"
+#include "dxpack/dxg.h"
 #include "record_replay_check.h"
 
 #include <cstdlib>
@@ -233,13 +234,17 @@ TEST_F(TankGame, DamagedDataNamesTheFileAndStops) {
   };
   std::string noRoom(512, '\0');
   for (size_t i = 0; i < noRoom.size(); i += 2) noRoom[i] = char(160);  // walls everywhere
+  const fs::path source = fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks";
+  std::vector<dx::DxgImage> images = dx::readDxgFile(source / "data.dxg");
+  std::erase_if(images, [](const dx::DxgImage& image) { return image.name == "explode"; });
+  const std::vector<uint8_t> withoutExplosion = dx::encodeDxg(images);
   const Case cases[] = {
       {"data.dxg", "DXG damaged", "data.dxg"},
+      {"data.dxg", std::string(withoutExplosion.begin(), withoutExplosion.end()), "data.dxg holds no image \"explode\""},
       {"LEVELS/3.lvl", std::string(100, '\0'), "LEVELS/3.lvl"},
       {"LEVELS/1.lvl", noRoom, "LEVELS/1.lvl"},
       {"images/bgx2.bmp", damagedGifBytes(), "images/bgx2.bmp"},
   };
-  const fs::path source = fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks";
   for (const Case& c : cases) {
     const fs::path data = work / "data";
     fs::remove_all(data);
