@@ -34,15 +34,6 @@ TEST_F(Engine, QuitEndsTheLoop) {
   EXPECT_EQ(gFrames, 3);
 }
 
-// defense and arcade load their pictures here: a damaged GIF in place of one is no texture.
-TEST_F(Engine, ADamagedGifIsNoTexture) {
-  writeDamagedGif(dir_ / "damaged.bmp");
-  gTex = -1;
-  OE_RegProcedure(OE_PROC_LOAD, [] { gTex = Tex_LoadFromFile("damaged.bmp", 0xFF00FF, 0); });
-  run(1);
-  EXPECT_EQ(gTex, 0);
-}
-
 TEST_F(Engine, ColourKeyMakesItsColourTransparentAndFramesCountRowByRowFromOne) {
   // A 4 x 2 sheet of 2 x 1 frames: red, green / blue, white; the key colour is magenta.
   kit::Image sheet(4, 2);
@@ -194,6 +185,15 @@ TEST_F(Engine, ABadFontTableLoadsNoFont) {
   });
   run(1);
   for (int f : fonts) EXPECT_EQ(f, 0);
+}
+
+// defense and arcade load their pictures here: a damaged GIF in place of one is no texture.
+TEST_F(Engine, ADamagedGifIsNoTexture) {
+  writeDamagedGif(dir_ / "damaged.bmp");
+  gTex = -1;
+  OE_RegProcedure(OE_PROC_LOAD, [] { gTex = Tex_LoadFromFile("damaged.bmp", 0xFF00FF, 0); });
+  run(1);
+  EXPECT_EQ(gTex, 0);
 }
 
 TEST(EngineUtilities, AnglesDistancesNumbersAndRectangles) {
