@@ -440,7 +440,9 @@ int main(int argc, char** argv) {
 
   const vskHandle back = vskWindowBuffer();
   auto backPixels = [&] { return reinterpret_cast<const uint32_t*>(vskGetScanline(back, 0)); };
-  while (vskWindow() && !harness->done() && !kit::outputFailed()) {
+  while (vskWindow() && !harness->done()) {
+    if (kit::outputFailed())
+      break; // a harness output could not be written: said already, the status tells
     Uint32 started = SDL_GetTicks();
     harness->beginFrame(); // the script's events for this frame, before they are handled
     vskProcessMessages();
