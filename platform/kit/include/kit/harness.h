@@ -21,9 +21,9 @@
 // SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy to need no display and no sound device.
 // The screenshot, the recording and the state log replace their files whole
 // (kit/atomic_file.h); one that cannot be written is said on stderr and ends the run with
-// status 1 (kit/output_failure.h). A program that draws with OpenGL calls kit::useOpenGL() before SDL_Init: under the dummy
-// video driver it switches to SDL's offscreen driver, which renders through EGL with Mesa's
-// software rasteriser.
+// status 1 (kit/output_failure.h). A program that draws with OpenGL calls kit::useOpenGL()
+// before SDL_Init: under the dummy video driver it switches to SDL's offscreen driver, which
+// renders through EGL with Mesa's software rasteriser.
 //
 // Script format: one event per line, '#' starts a comment (except in a text line, which
 // types it), blank lines are ignored.
