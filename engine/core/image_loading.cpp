@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <kit/gif_decoding.h>
 #include <kit/image_size.h>
 
 #include <vsk/vsk.h>
@@ -17,7 +18,6 @@
 #include "core/code_page.h"
 #include "core/drawing.h"
 #include "core/export_helpers.h"
-#include "core/gif_decoding.h"
 
 namespace vsk {
 
@@ -79,7 +79,7 @@ SDL_Surface* loadImageFile(std::string_view fileName) {
   }
   SDL_Surface* picture = nullptr;
   if (decodable(rw, size))
-    picture = isGif(rw) ? decodeGif(rw) : IMG_Load_RW(rw, 0);
+    picture = kit::isGif(rw) ? kit::decodeGif(rw) : IMG_Load_RW(rw, 0);
   SDL_RWclose(rw);
   if (!picture)
     setLastError(kErrorFile);

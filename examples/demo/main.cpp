@@ -22,6 +22,7 @@
 
 #include <SDL.h>
 #include <kit/harness.h>
+#include <kit/output_failure.h>
 #include <kit/state_log.h>
 #include <kit/program.h>
 
@@ -450,6 +451,8 @@ int main(int argc, char** argv) {
   const vskHandle back = vskWindowBuffer();
   auto backPixels = [&] { return reinterpret_cast<const uint32_t*>(vskGetScanline(back, 0)); };
   while (vskWindow() && !harness->done()) {
+    if (kit::outputFailed())
+      break; // a harness output could not be written: said already, the status tells
     Uint32 started = SDL_GetTicks();
     harness->beginFrame(); // the script's events for this frame, before they are handled
     vskProcessMessages();
@@ -472,5 +475,7 @@ int main(int argc, char** argv) {
     harness->finish(backPixels(), kWidth, kHeight, kWidth * 4);
   vskMMFree();
   vskDestroyWindow();
-  return harness->screenshotOk() ? 0 : 1;
+  // The recording and the state log are put in place before the status is settled.
+  const bool logged = demo.state.close();
+  return harness->endSession() && logged ? 0 : 1;
 }

@@ -197,5 +197,8 @@ int main(int argc, char** argv) {
   oe.OE_SetScreenOptions(1024, 768, 32, 0, 0, 0);
   oe.OE_SetWndName("..::Zorbit::..");
   game.stepCounter = 0;
-  return oe.OE_Init(16, 0);
+  const int status = oe.OE_Init(16, 0);
+  // The state log is put in place before the status is settled, so that its failure counts.
+  const bool logged = stateLog.close();
+  return status == 0 && !logged ? 1 : status;
 }

@@ -31,6 +31,9 @@ int main(int argc, char** argv) {
   vcl::Application->Title = "Ironveld";
   // A recording seeds the generator itself and writes the seed down for the replay.
   const bool seeded = options.seed.has_value() || !options.record.empty();
-  vcl::Application->CreateForm<tanks::TMainForm>(!seeded, stateFile);
+  auto* form = vcl::Application->CreateForm<tanks::TMainForm>(!seeded, stateFile);
+  // Start-up stopped at a missing or damaged file, which the error box has named: the game
+  // has nothing to run on.
+  if (!form->Started()) return 1;
   return vcl::Application->Run();
 }

@@ -5,6 +5,7 @@
 #include <kit/translation.h>
 
 #include <algorithm>
+#include <stdexcept>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -208,6 +209,10 @@ void TMainForm::FormCreate(vcl::TObject*) {
   if (SeedFromClock) kit::random::seedFromClock();
   // 2.
   DXImageList->Items.LoadFromFile("data.dxg");
+  // A list without the sprites a battle shows would fail at its first tank or shot.
+  for (const char* sprite : {"tank1_up", "tank2_up", "tank9_up", "tank10_up", "missle1_up", "missle2_up", "explode"})
+    if (DXImageList->Items.IndexOf(sprite) < 0)
+      throw std::runtime_error(std::string("data.dxg holds no image \"") + sprite + "\"");
   // 3.
   LoadLevelMaps(".");
   BuildBackgrounds();
@@ -223,6 +228,7 @@ void TMainForm::FormCreate(vcl::TObject*) {
   LoadSounds();
   // 8.
   InitUnitTypes();
+  started_ = true;
 }
 
 void TMainForm::FormDestroy(vcl::TObject*) {
@@ -350,6 +356,21 @@ void TMainForm::BitBtnLevelStartClick(vcl::TObject*) {
   lastWon_ = lastLost_ = false;
   StartLevel(LevelNo);
   Log.write(StateLine());
+  // A map whose cells leave one side without a tank would decide the round before any order:
+  // the level file is damaged, and the levels must not advance without play.
+  for (const char* side : {"player", "computer"}) {
+    if (SideCount[side[0] == 'p' ? 0 : 1] > 0) continue;
+    StopOnDamagedData("LEVELS/" + std::to_string((LevelNo - 1) % kCells + 1) + ".lvl: no cell of the map is free for the " +
+                      side + "'s tanks; the level file is damaged");
+    return;
+  }
+}
+
+void TMainForm::StopOnDamagedData(const std::string& message) {
+  DXTimer->Enabled = false;
+  vcl::Application->ShowException(std::runtime_error(message));
+  vcl::Application->ExitCode = 1;
+  vcl::Application->Terminate();
 }
 
 void TMainForm::ShowLevelScreen() {

@@ -119,6 +119,8 @@ class TMainForm : public vcl::TForm, public Outside {
 
   // One line of state for the log: screen, level, round flags, tanks per side, tick.
   std::string StateLine() const;
+  // False when start-up stopped at a file it could not read (the error box said which).
+  bool Started() const { return started_; }
 
  private:
   void BuildControls();
@@ -128,8 +130,11 @@ class TMainForm : public vcl::TForm, public Outside {
   void SyncSprites();
   void SetupFont(vcl::TCanvas& canvas, int size, vcl::TColor color);
 
+  void StopOnDamagedData(const std::string& message);
+
   std::map<uint64_t, dx::TSprite*> views_;  // rule object serial -> its sprite
   bool lastWon_ = false, lastLost_ = false;
+  bool started_ = false;
 };
 
 }  // namespace tanks

@@ -99,9 +99,12 @@ VSK_API vskBool32 vskNetStopServer(vskHandle server);
 VSK_API uint8_t vskNetGetServerState(vskHandle server);
 /** @brief Queues bytes for every open connection of the server; it never waits for a peer.
  *
- * Each connection keeps its bytes in the order they were sent. A connection whose peer takes
- * none of its waiting bytes for 10 seconds, or lets more than 4 MB wait, is closed and ends with
- * the usual events (5 with a size of 0 or less, then 3); the others are not held up.
+ * Each connection keeps its bytes in the order they were sent. The 4 MB bound is on bytes
+ * waiting for a slow reader: bytes of any size are taken by a connection with nothing waiting,
+ * and delivered whole. A connection whose peer takes none of its waiting bytes for 10 seconds,
+ * or that still has bytes waiting which these would take past 4 MB, is closed (its waiting bytes
+ * dropped) and ends with the usual events (5 with a size of 0 or less, then 3); the others are
+ * not held up.
  * @param server The server.
  * @param data The bytes; may be NULL when size is 0.
  * @param size How many bytes.
@@ -129,14 +132,18 @@ VSK_API vskHandle vskCreateConnection(const char* host, uint32_t port, PConnecti
  * peer takes none for 10 seconds, or the socket fails, the send returns VSK_FALSE and the
  * connection is closed.
  * Inside a callback the send never waits: VSK_TRUE means the bytes were queued behind those
- * sent before; they go out after the callback returns. A later failure (the socket fails, the
- * peer takes none of the waiting bytes for 10 seconds, or more than 4 MB wait) does not come
- * back here: the connection is closed and ends with its usual events.
+ * sent before; they go out after the callback returns. The 4 MB bound is on bytes waiting for a
+ * slow reader (those queued in this callback included): bytes of any size are taken when nothing
+ * waits, and delivered whole; bytes that would take what still waits past 4 MB are refused and
+ * the connection is closed, its waiting bytes dropped. A later failure (the socket fails, or the
+ * peer takes none of the waiting bytes for 10 seconds) does not come back here: the connection
+ * is closed and ends with its usual events.
  * @param connection The connection (client or accepted).
  * @param data The bytes; may be NULL when size is 0.
  * @param size How many bytes.
  * @return VSK_TRUE as above; VSK_FALSE if the connection has already failed, if these bytes
- *   would pass the bound (which closes it), or for a refused connection or buffer.
+ *   would take the waiting bytes past the bound (which closes it), or for a refused connection
+ *   or buffer.
  * @errors 2 when connection names no connection.
  * @threads Any thread, inside the callbacks too. */
 VSK_API vskBool32 vskNetSend(vskHandle connection, const void* data, int32_t size);

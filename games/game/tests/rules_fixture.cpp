@@ -35,7 +35,7 @@ void GameRules::TearDown() {
 }
 
 std::vector<std::string> GameRules::newLines() {
-  std::ifstream in(dir_ / "log.txt");
+  std::ifstream in(eX->log()->writingPath()); // the log is put in place when the engine ends
   std::vector<std::string> all, fresh;
   for (std::string line; std::getline(in, line);) all.push_back(line);
   for (size_t i = linesRead_; i < all.size(); ++i) fresh.push_back(all[i]);

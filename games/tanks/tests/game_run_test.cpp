@@ -5,6 +5,8 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 
+#include "damaged_gif.h"
+#include "dxpack/dxg.h"
 #include "record_replay_check.h"
 
 #include <cstdlib>
@@ -201,6 +203,78 @@ TEST_F(TankGame, HelpAndUnknownOptionsEndAtOnce) {
     const std::string text((std::istreambuf_iterator<char>(in)), {});
     EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.exit) << c.args;
     EXPECT_NE(text.find(c.says), std::string::npos) << c.args << ": " << text;
+  }
+}
+
+// Runs the program with a script that starts the first battle; the exit status and what it
+// said on stdout and stderr.
+struct ProgramRun {
+  int status = -1;
+  std::string output;
+};
+
+ProgramRun RunTanks(const std::string& args, const fs::path& work) {
+  std::ofstream(work / "start.txt") << Click(2, kStart) + Click(6, kSpeedBarRightEnd) + Click(10, kLevelStart);
+  const fs::path out = work / "out.txt";
+  const std::string command = std::string("SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy ") + kit::shellQuoted(TANKS_PROGRAM) +
+                              " --frames 200 --frame-ms 40 --script " + kit::shellQuoted((work / "start.txt").string()) +
+                              " " + args + " > " + kit::shellQuoted(out.string()) + " 2>&1";
+  const int status = std::system(command.c_str());
+  std::ifstream in(out);
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, std::string((std::istreambuf_iterator<char>(in)), {})};
+}
+
+// A game whose data cannot be read names the file and stops with status 1; before, it went on
+// and won every round at tick 1, so the levels advanced without play.
+TEST_F(TankGame, DamagedDataNamesTheFileAndStops) {
+  struct Case {
+    std::string file;
+    std::string bytes;  // the file's new content
+    std::string says;
+  };
+  std::string noRoom(512, '\0');
+  for (size_t i = 0; i < noRoom.size(); i += 2) noRoom[i] = char(160);  // walls everywhere
+  const fs::path source = fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks";
+  std::vector<dx::DxgImage> images = dx::readDxgFile(source / "data.dxg");
+  std::erase_if(images, [](const dx::DxgImage& image) { return image.name == "explode"; });
+  const std::vector<uint8_t> withoutExplosion = dx::encodeDxg(images);
+  const Case cases[] = {
+      {"data.dxg", "DXG damaged", "data.dxg"},
+      {"data.dxg", std::string(withoutExplosion.begin(), withoutExplosion.end()), "data.dxg holds no image \"explode\""},
+      {"LEVELS/3.lvl", std::string(100, '\0'), "LEVELS/3.lvl"},
+      {"LEVELS/1.lvl", noRoom, "LEVELS/1.lvl"},
+      {"images/bgx2.bmp", damagedGifBytes(), "images/bgx2.bmp"},
+  };
+  for (const Case& c : cases) {
+    const fs::path data = work / "data";
+    fs::remove_all(data);
+    fs::copy(source, data, fs::copy_options::recursive);
+    std::ofstream(data / c.file, std::ios::binary | std::ios::trunc) << c.bytes;
+    const ProgramRun run = RunTanks("--data " + kit::shellQuoted(data.string()) + " --state " +
+                                        kit::shellQuoted((work / "state.txt").string()),
+                                    work);
+    EXPECT_EQ(run.status, 1) << c.file << ": " << run.output;
+    EXPECT_NE(run.output.find(c.says), std::string::npos) << c.file << ": " << run.output;
+    std::ifstream in(work / "state.txt");
+    const std::string state((std::istreambuf_iterator<char>(in)), {});
+    EXPECT_EQ(state.find("round "), std::string::npos) << c.file << ": no round is played\n" << state;
+  }
+}
+
+// Each harness output onto a full disk (a link to /dev/full): status 1 and the reason, the link
+// left as it was and no temporary beside it.
+TEST_F(TankGame, AnOutputThatCannotBeWrittenEndsWithStatusOne) {
+  const std::string data = (fs::path(std::getenv("VSK_DATA_ROOT")) / "tanks").string();
+  for (const char* option : {"--state", "--screenshot", "--record"}) {
+    const fs::path full = work / "full" / "out";
+    fs::remove_all(full.parent_path());
+    fs::create_directories(full.parent_path());
+    fs::create_symlink("/dev/full", full);
+    const ProgramRun run = RunTanks("--data " + kit::shellQuoted(data) + " " + option + " " + kit::shellQuoted(full.string()), work);
+    EXPECT_NE(run.status, 0) << option << ": " << run.output;
+    EXPECT_NE(run.output.find("No space left"), std::string::npos) << option << ": " << run.output;
+    EXPECT_TRUE(fs::is_symlink(full)) << option;
+    EXPECT_EQ(std::distance(fs::directory_iterator(full.parent_path()), fs::directory_iterator()), 1) << option;
   }
 }
 

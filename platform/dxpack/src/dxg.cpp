@@ -1,5 +1,7 @@
 #include "dxpack/dxg.h"
 
+#include <kit/atomic_file.h>
+
 #include <fstream>
 #include <iterator>
 
@@ -131,10 +133,10 @@ std::vector<DxgImage> decodeDxg(std::span<const uint8_t> bytes) {
 
 void writeDxgFile(const std::filesystem::path& path, const std::vector<DxgImage>& images) {
   const std::vector<uint8_t> bytes = encodeDxg(images);
-  std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  out.close();
-  if (!out) throw vcl::EFOpenError("Cannot create file \"" + path.generic_string() + "\"");
+  // Replaced whole: a failed write keeps the old list.
+  std::string error;
+  if (!kit::writeFileAtomically(path, std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), &error))
+    throw vcl::EFOpenError("Cannot create file \"" + path.generic_string() + "\": " + error);
 }
 
 std::vector<DxgImage> readDxgFile(const std::filesystem::path& path) {

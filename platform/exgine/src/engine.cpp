@@ -125,7 +125,10 @@ int Engine::MainLoop(int updatesPerSecond) {
   app_->onFrame([this] { runRender(); });
   int status = app_->run();
   if (procs_[PROC_FREE]) procs_[PROC_FREE]();
-  return status;
+  // The match's log and the state log are put in place now, so that a failure counts.
+  const bool logged = log_->close();
+  const bool stated = state_->close();
+  return status == 0 && !(logged && stated) ? 1 : status;
 }
 
 Engine* exInit(const char* logName, int flags, int argc, const char* const* argv) {

@@ -5,17 +5,17 @@
 
 #include <unistd.h>
 
+#include <cstdio>
+
 namespace exgine {
 
 Log::Log(std::filesystem::path folder, std::string name, std::string programName)
     : folder_(std::move(folder)), name_(std::move(name)), program_(std::move(programName)) {}
 
-Log::~Log() {
-  if (file_) std::fclose(file_);
-}
+Log::~Log() { close(); }
 
 void Log::setFolder(std::filesystem::path folder) {
-  if (file_) return;
+  if (file_.isOpen()) return;
   folder_ = std::move(folder);
   path_.clear();
 }
@@ -35,22 +35,30 @@ const std::filesystem::path& Log::path() {
 }
 
 bool Log::open() {
-  if (file_) return true;
-  if (failed_) return false;
-  file_ = std::fopen(path().c_str(), "w");
-  if (!file_) {
-    failed_ = true;
-    std::fprintf(stderr, "cannot write the log %s\n", path_.c_str());
-  }
-  return file_ != nullptr;
+  if (file_.isOpen()) return true;
+  if (failed_ || closed_) return false;
+  if (!file_.open(path())) reportFailure();
+  return file_.isOpen();
 }
 
 void Log::Print(std::string_view text) {
   if (!open()) return;
   std::string line = kit::toUtf8(text, kit::codepage::Cyrillic);
   line += '\n';
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fflush(file_);
+  if (!file_.write(line) || !file_.flush()) reportFailure();
+}
+
+bool Log::close() {
+  closed_ = true;
+  if (!file_.isOpen()) return !failed_;
+  if (file_.commit()) return true;
+  reportFailure();
+  return false;
+}
+
+void Log::reportFailure() {
+  failed_ = true;
+  std::fprintf(stderr, "cannot write the log: %s\n", file_.error().c_str());
 }
 
 } // namespace exgine

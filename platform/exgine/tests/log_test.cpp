@@ -39,8 +39,8 @@ TEST(ExgineLog, LinesAreAppendedAsUtf8InTheDataFolder) {
   eX->log()->Print("first");
   eX->log()->Print(kit::fromUtf8("pl: Рабочий готов", kit::codepage::Cyrillic));
   EXPECT_EQ(eX->log()->path(), dir / "log.txt");
-  EXPECT_EQ(readAll(dir / "log.txt"), "first\npl: Рабочий готов\n");
   exgine::exFree();
+  EXPECT_EQ(readAll(dir / "log.txt"), "first\npl: Рабочий готов\n");
   fs::remove_all(dir);
 }
 
@@ -58,11 +58,30 @@ TEST(ExgineLog, ReadOnlyDataFolderWritesToTheUserFolder) {
   exgine::Engine* eX = exgine::exInit("log.txt", 0, 2, argv);
   eX->log()->Print("line");
   EXPECT_EQ(eX->log()->path(), home / "game" / "log.txt");
-  EXPECT_EQ(readAll(home / "game" / "log.txt"), "line\n");
   exgine::exFree();
+  EXPECT_EQ(readAll(home / "game" / "log.txt"), "line\n");
   fs::permissions(dir, fs::perms::owner_all);
   fs::remove_all(dir);
   fs::remove_all(home);
+}
+
+// A full disk (a link to /dev/full): said on stderr, no half log and no temporary left.
+TEST(ExgineLog, ALogThatCannotBeWrittenIsSaidAndLeavesNothingBehind) {
+  fs::path dir = freshDir("full");
+  fs::create_symlink("/dev/full", dir / "log.txt");
+  testing::internal::CaptureStderr();
+  {
+    exgine::Log log(dir, "log.txt", "game");
+    log.Print("pl: \xd0\xe0\xe1\xee\xf7\xe8\xe9 \xe3\xee\xf2\xee\xe2"); // Рабочий готов
+    log.Print("again");
+    EXPECT_FALSE(log.close());
+  }
+  const std::string err = testing::internal::GetCapturedStderr();
+  EXPECT_NE(err.find("No space left"), std::string::npos) << err;
+  EXPECT_EQ(err.find("again"), std::string::npos);
+  EXPECT_TRUE(fs::is_symlink(dir / "log.txt"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  fs::remove_all(dir);
 }
 
 TEST(ExgineVectors, MakeAndAddAreComponentWise) {

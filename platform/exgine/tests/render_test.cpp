@@ -5,6 +5,8 @@
 #include <kit/image.h>
 #include <kit/screenshot.h>
 
+#include "damaged_gif.h"
+
 #include <GL/gl.h>
 #include <gtest/gtest.h>
 
@@ -93,6 +95,14 @@ TEST_F(ExgineRender, TextureOfAnySizeIsTheRightWayUpWithAlphaAndRepeat) {
   EXPECT_EQ(at(34, 5), 0xFF0000u);  // repeated
   EXPECT_EQ(at(49, 5), 0xFF0000u);
   EXPECT_EQ(at(59, 5), 0x0000FFu);
+}
+
+// Tarkelm's pictures load here: a damaged GIF in place of one is no texture, and said in the log.
+TEST_F(ExgineRender, ADamagedGifIsNoTexture) {
+  writeDamagedGif(dir_ / "damaged.bmp");
+  unsigned texture = 1;
+  frame([&](exgine::Engine* eX) { texture = eX->tex()->Load("damaged.bmp", false, false, 0); });
+  EXPECT_EQ(texture, 0u);
 }
 
 TEST_F(ExgineRender, TextIsDrawnInTheCurrentColourAndLeavesTheStateAsFound) {

@@ -1,6 +1,7 @@
 #include <kit/app.h>
 
 #include <kit/message_box.h>
+#include <kit/output_failure.h>
 #include <kit/paths.h>
 #include <kit/video.h>
 
@@ -93,6 +94,11 @@ void App::pollEvents() {
 
 bool App::runFrame() {
   if (!ok_ || quitting_ || harness_->done()) return false;
+  // A run whose record cannot be written ends (the failure was said when it happened).
+  if (outputFailed()) {
+    quitting_ = true;
+    return false;
+  }
   frameTimes_.frameStarts();
   harness_->beginFrame();
   input_.beginFrame();
@@ -129,7 +135,8 @@ int App::run() {
   if (harness_->frame() == 0 && !harness_->virtualTime()) harness_->clock().restart();
   while (runFrame()) {
   }
-  return saveScreenshot() ? 0 : 1;
+  const bool saved = saveScreenshot();
+  return harness_->endSession() && saved ? 0 : 1;
 }
 
 bool App::saveScreenshot() {

@@ -1,6 +1,7 @@
 #include <kit/harness.h>
 
 #include <kit/message_box.h>
+#include <kit/output_failure.h>
 #include <kit/random.h>
 #include <kit/screenshot.h>
 
@@ -50,15 +51,18 @@ void Harness::start(double defaultFrameMs) {
     options_.seed = random::currentSeed();
     std::string program = options_.args.empty() ? "the program" : std::filesystem::path(options_.args[0]).filename().string();
     if (!recorder_.open(options_.record, program, *options_.seed, step))
-      throw HarnessError("--record " + options_.record.string() + ": cannot write the file");
+      throw HarnessError("--record: " + recorder_.error());
   }
   clock_ = virtualTime() ? Clock::virtualClock(step) : Clock::real();
   if (scripted()) setMessageBoxesEnabled(false);
 }
 
-Harness::~Harness() {
+Harness::~Harness() { endSession(); }
+
+bool Harness::endSession() {
   stopRecordingAllEvents();
   recorder_.close(frame_ - 1);
+  return screenshotOk_ && !outputFailed();
 }
 
 void Harness::beginFrame() {
@@ -124,24 +128,27 @@ void Harness::nextFrame() {
 bool Harness::finish(SDL_Renderer* renderer) {
   if (!screenshotWanted()) return screenshotOk_;
   screenshotSaved_ = true;
-  screenshotOk_ = saveRendererScreenshot(renderer, options_.screenshot);
-  if (!screenshotOk_) std::fprintf(stderr, "cannot save the screenshot %s: %s\n", options_.screenshot.c_str(), SDL_GetError());
+  std::string error;
+  screenshotOk_ = saveRendererScreenshot(renderer, options_.screenshot, &error);
+  if (!screenshotOk_) reportOutputFailure("cannot save the screenshot: " + error);
   return screenshotOk_;
 }
 
 bool Harness::finish(const uint32_t* argb, int width, int height, int pitchBytes) {
   if (!screenshotWanted()) return screenshotOk_;
   screenshotSaved_ = true;
-  screenshotOk_ = savePng(options_.screenshot, argb, width, height, pitchBytes);
-  if (!screenshotOk_) std::fprintf(stderr, "cannot save the screenshot %s\n", options_.screenshot.c_str());
+  std::string error;
+  screenshotOk_ = savePng(options_.screenshot, argb, width, height, pitchBytes, &error);
+  if (!screenshotOk_) reportOutputFailure("cannot save the screenshot: " + error);
   return screenshotOk_;
 }
 
 bool Harness::finishGL(int width, int height) {
   if (!screenshotWanted()) return screenshotOk_;
   screenshotSaved_ = true;
-  screenshotOk_ = saveGLScreenshot(width, height, options_.screenshot);
-  if (!screenshotOk_) std::fprintf(stderr, "cannot save the screenshot %s\n", options_.screenshot.c_str());
+  std::string error;
+  screenshotOk_ = saveGLScreenshot(width, height, options_.screenshot, &error);
+  if (!screenshotOk_) reportOutputFailure("cannot save the screenshot: " + error);
   return screenshotOk_;
 }
 

@@ -1,5 +1,6 @@
 #include <kit/image.h>
 
+#include <kit/gif_decoding.h>
 #include <kit/image_size.h>
 #include <kit/paths.h>
 
@@ -14,7 +15,7 @@ thread_local std::string gLastError;
 
 Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::string& what) {
   if (!loaded) {
-    gLastError = what + ": " + IMG_GetError();
+    gLastError = what + ": " + SDL_GetError();
     return {};
   }
   Image image = imageFromSurface(loaded);
@@ -40,6 +41,14 @@ SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
     SDL_RWclose(rw);
     SDL_SetError("GIMP working files are not read");
     return nullptr;
+  }
+  // GIFs go through giflib whatever the file is called: SDL_image's GIF reader frees a pointer
+  // it never allocated on some damaged files.
+  if (isGif(rw)) {
+    SDL_Surface* picture = decodeGif(rw);
+    SDL_RWclose(rw);
+    if (!picture) SDL_SetError("a damaged GIF picture");
+    return picture;
   }
   return typeHint ? IMG_LoadTyped_RW(rw, 1, typeHint) : IMG_Load_RW(rw, 1);
 }

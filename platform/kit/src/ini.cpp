@@ -1,5 +1,7 @@
 #include <kit/ini.h>
 
+#include <kit/atomic_file.h>
+
 #include <kit/paths.h>
 
 #include <cerrno>
@@ -239,28 +241,15 @@ void IniFile::deleteKey(std::string_view section, std::string_view key) {
 }
 
 bool IniFile::save() {
-  if (path_.empty()) return false;
-  std::filesystem::path temp = path_;
-  temp += ".tmp";
-  std::error_code ec;
-  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
-  {
-    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-    if (!out) return false;
-    out << text();
-    out.close();
-    // A write that failed (a full disk) leaves no temporary behind.
-    if (!out) {
-      std::filesystem::remove(temp, ec);
-      return false;
-    }
-  }
-  // Replacing in one step keeps the old file whole if the disk fills up mid-write.
-  std::filesystem::rename(temp, path_, ec);
-  if (ec) {
-    std::filesystem::remove(temp, ec);
+  if (path_.empty()) {
+    saveError_ = "no file name to save the settings to";
     return false;
   }
+  saveError_.clear();
+  std::error_code ec;
+  if (path_.has_parent_path()) std::filesystem::create_directories(path_.parent_path(), ec);
+  // A full disk or a failed write keeps the old file whole; no temporary is left behind.
+  if (!writeFileAtomically(path_, text(), &saveError_)) return false;
   loaded_ = true;
   return true;
 }

@@ -3,6 +3,9 @@
 #include <kit/codepage.h>
 #include <kit/vkeys.h>
 
+#include <algorithm>
+#include <limits>
+
 namespace kit {
 
 void Input::beginFrame() {
@@ -54,9 +57,17 @@ void Input::setKey(int code, bool down) {
   keysDown_[code] = down;
 }
 
+namespace {
+// Positions and steps may come from a script at either end of int's range: the sums a frame
+// collects stop at the range's ends instead of overflowing.
+int saturated(long long value) {
+  return static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+} // namespace
+
 void Input::moveMouse(int x, int y) {
-  deltaX_ += x - mouseX_;
-  deltaY_ += y - mouseY_;
+  deltaX_ = saturated(static_cast<long long>(deltaX_) + x - mouseX_);
+  deltaY_ = saturated(static_cast<long long>(deltaY_) + y - mouseY_);
   mouseX_ = x;
   mouseY_ = y;
 }
@@ -124,12 +135,12 @@ bool Input::handle(const SDL_Event& e) {
       if (e.wheel.which == SDL_TOUCH_MOUSEID) return false;
       int sign = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
       out.type = InputEvent::Type::Wheel;
-      out.wheelX = e.wheel.x * sign;
-      out.wheelY = e.wheel.y * sign;
+      out.wheelX = saturated(static_cast<long long>(e.wheel.x) * sign);
+      out.wheelY = saturated(static_cast<long long>(e.wheel.y) * sign);
       out.x = mouseX_;
       out.y = mouseY_;
-      wheelX_ += out.wheelX;
-      wheelY_ += out.wheelY;
+      wheelX_ = saturated(static_cast<long long>(wheelX_) + out.wheelX);
+      wheelY_ = saturated(static_cast<long long>(wheelY_) + out.wheelY);
       emit(out);
       return true;
     }

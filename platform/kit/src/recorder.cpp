@@ -1,10 +1,13 @@
 #include <kit/recorder.h>
 
+#include <kit/output_failure.h>
 #include <kit/vkeys.h>
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cinttypes>
+#include <cstdio>
 
 namespace kit {
 namespace {
@@ -44,14 +47,22 @@ Recorder::~Recorder() { close(lastFrame_); }
 
 bool Recorder::open(const std::filesystem::path& file, std::string_view program, uint32_t seed, double frameMs) {
   close(lastFrame_);
-  file_ = std::fopen(file.c_str(), "w");
-  if (!file_) return false;
   lastFrame_ = -1;
-  std::fprintf(file_, "# seed %" PRIu32 " frame-ms %.17g\n", seed, frameMs);
-  std::fprintf(file_, "# recorded from %.*s; replay: --seed %" PRIu32 " --frame-ms %.17g --script FILE\n",
-               static_cast<int>(program.size()), program.data(), seed, frameMs);
-  std::fflush(file_);
-  return true;
+  char seedAndStep[96];
+  std::snprintf(seedAndStep, sizeof seedAndStep, "--seed %" PRIu32 " --frame-ms %.17g", seed, frameMs);
+  char first[96];
+  std::snprintf(first, sizeof first, "# seed %" PRIu32 " frame-ms %.17g\n", seed, frameMs);
+  const std::string header =
+      first + ("# recorded from " + std::string(program) + "; replay: " + seedAndStep + " --script FILE\n");
+  // The header reaches the disk at once: a disk that cannot take it is found before the session.
+  return file_.open(file) && file_.write(header) && file_.flush();
+}
+
+bool Recorder::isOpen() const { return file_.isOpen(); }
+
+void Recorder::append(const std::string& text) {
+  if (file_.write(text) && file_.flush()) return;
+  reportOutputFailure("cannot record the session: " + file_.error());
 }
 
 std::string Recorder::line(long frame, const SDL_Event& event) {
@@ -96,20 +107,19 @@ std::string Recorder::line(long frame, const SDL_Event& event) {
 }
 
 void Recorder::record(long frame, const SDL_Event& event) {
-  if (!file_) return;
+  if (!isOpen()) return;
   lastFrame_ = std::max(lastFrame_, frame);
   std::string text = line(frame, event);
   if (text.empty()) return;
-  std::fprintf(file_, "%s\n", text.c_str());
-  // Written at once, so a session that ends in a crash still leaves its input.
-  std::fflush(file_);
+  // Handed over at once, so a session that ends in a crash still leaves its input (in the
+  // temporary file beside the recording's name).
+  append(text + "\n");
 }
 
 void Recorder::close(long lastFrame) {
-  if (!file_) return;
-  std::fprintf(file_, "# the session ended after frame %ld\n%ld quit\n", lastFrame, lastFrame + 1);
-  std::fclose(file_);
-  file_ = nullptr;
+  if (!isOpen()) return;
+  append("# the session ended after frame " + std::to_string(lastFrame) + "\n" + std::to_string(lastFrame + 1) + " quit\n");
+  if (isOpen() && !file_.commit()) reportOutputFailure("cannot record the session: " + file_.error());
 }
 
 } // namespace kit

@@ -1,5 +1,7 @@
 #include <kit/screenshot.h>
 
+#include <kit/atomic_file.h>
+
 #include <SDL_video.h>
 #include <stb_image_write.h>
 
@@ -8,8 +10,23 @@
 
 namespace kit {
 
-bool savePng(const std::filesystem::path& path, const uint32_t* argb, int width, int height, int pitchBytes) {
-  if (!argb || width <= 0 || height <= 0 || pitchBytes < width * 4) return false;
+namespace {
+
+void appendBytes(void* context, void* data, int size) {
+  static_cast<std::string*>(context)->append(static_cast<const char*>(data), static_cast<size_t>(size));
+}
+
+bool refuse(std::string* error, const std::string& why) {
+  if (error) *error = why;
+  return false;
+}
+
+} // namespace
+
+bool savePng(const std::filesystem::path& path, const uint32_t* argb, int width, int height, int pitchBytes,
+             std::string* error) {
+  if (!argb || width <= 0 || height <= 0 || pitchBytes < width * 4)
+    return refuse(error, path.string() + ": no picture to save");
   std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
   for (int y = 0; y < height; ++y) {
     auto row = reinterpret_cast<const uint32_t*>(reinterpret_cast<const uint8_t*>(argb) + static_cast<size_t>(y) * pitchBytes);
@@ -22,13 +39,16 @@ bool savePng(const std::filesystem::path& path, const uint32_t* argb, int width,
       out[4 * x + 3] = alphaOf(p);
     }
   }
+  std::string png;
+  if (!stbi_write_png_to_func(appendBytes, &png, width, height, 4, rgba.data(), width * 4))
+    return refuse(error, path.string() + ": the picture cannot be encoded");
   std::error_code ec;
   if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-  return stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4) != 0;
+  return writeFileAtomically(path, png, error);
 }
 
-bool savePng(const std::filesystem::path& path, const Image& image) {
-  return !image.empty() && savePng(path, image.pixels.data(), image.width, image.height, image.width * 4);
+bool savePng(const std::filesystem::path& path, const Image& image, std::string* error) {
+  return savePng(path, image.pixels.data(), image.width, image.height, image.width * 4, error);
 }
 
 Image readRendererPixels(SDL_Renderer* renderer) {
@@ -53,8 +73,8 @@ Image readRendererPixels(SDL_Renderer* renderer) {
   return image;
 }
 
-bool saveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& path) {
-  return savePng(path, readRendererPixels(renderer));
+bool saveRendererScreenshot(SDL_Renderer* renderer, const std::filesystem::path& path, std::string* error) {
+  return savePng(path, readRendererPixels(renderer), error);
 }
 
 Image readGLPixels(int width, int height) {
@@ -75,8 +95,8 @@ Image readGLPixels(int width, int height) {
   return image;
 }
 
-bool saveGLScreenshot(int width, int height, const std::filesystem::path& path) {
-  return savePng(path, readGLPixels(width, height));
+bool saveGLScreenshot(int width, int height, const std::filesystem::path& path, std::string* error) {
+  return savePng(path, readGLPixels(width, height), error);
 }
 
 } // namespace kit

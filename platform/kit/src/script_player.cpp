@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 namespace kit {
@@ -19,10 +20,21 @@ Uint32 ScriptPlayer::windowId() const {
 
 void ScriptPlayer::push(SDL_Event& event) {
   event.common.timestamp = SDL_GetTicks();
-  SDL_PushEvent(&event);
+  if (SDL_PushEvent(&event) < 0) ++lost_;
 }
 
 int ScriptPlayer::inject(long frame) {
+  lost_ = 0;
+  int count = injectEvents(frame);
+  // A script's frame fits the queue; one left full by a program that does not read its events
+  // loses them, which is said rather than passed over.
+  if (lost_ > 0)
+    std::fprintf(stderr, "script: %d events of frame %ld were lost (the event queue is full): %s\n", lost_, frame,
+                 SDL_GetError());
+  return count - lost_;
+}
+
+int ScriptPlayer::injectEvents(long frame) {
   int count = 0;
   for (const ScriptEvent& e : script_.at(frame)) {
     SDL_Event event{};
@@ -109,27 +121,16 @@ int ScriptPlayer::inject(long frame) {
         push(event);
         ++count;
         break;
-      case ScriptEvent::Kind::Text: {
-        // SDL's text event holds at most 31 bytes; longer text goes in pieces, cut between
-        // characters.
-        const std::string& text = e.text;
-        size_t at = 0;
-        while (at < text.size()) {
-          size_t len = std::min(text.size() - at, sizeof(event.text.text) - 1);
-          while (len > 0 && at + len < text.size() && (static_cast<unsigned char>(text[at + len]) & 0xC0) == 0x80)
-            --len;
-          // No character boundary in reach (the text is not UTF-8): cut where the event is full.
-          if (len == 0) len = std::min(text.size() - at, sizeof(event.text.text) - 1);
-          SDL_Event piece{};
-          piece.type = SDL_TEXTINPUT;
-          piece.text.windowID = window;
-          std::memcpy(piece.text.text, text.data() + at, len);
-          push(piece);
+      case ScriptEvent::Kind::Text:
+        for (std::string_view piece : textPieces(e.text)) {
+          SDL_Event typed{};
+          typed.type = SDL_TEXTINPUT;
+          typed.text.windowID = window;
+          std::memcpy(typed.text.text, piece.data(), piece.size());
+          push(typed);
           ++count;
-          at += len;
         }
         break;
-      }
       case ScriptEvent::Kind::FocusLost:
         event.type = SDL_WINDOWEVENT;
         event.window.windowID = window;

@@ -1,59 +1,52 @@
 #include <kit/state_log.h>
 
-#include <cerrno>
-#include <cstring>
-#include <map>
-#include <string>
+#include <kit/output_failure.h>
+
 #include <utility>
 
 namespace kit {
 
-struct StateLog::Last {
-  std::map<std::string, std::string, std::less<>> byKey;
-};
-
 StateLog::StateLog(const std::filesystem::path& path) {
-  if (path.empty()) return;
-  file_ = std::fopen(path.c_str(), "w");
-  if (!file_) std::fprintf(stderr, "cannot write the state log %s: %s\n", path.c_str(), std::strerror(errno));
-  else last_ = new Last;
+  if (!path.empty() && !file_.open(path)) reportFailure();
 }
 
-StateLog::~StateLog() {
-  if (file_) std::fclose(file_);
-  delete last_;
-}
-
-StateLog::StateLog(StateLog&& other) noexcept
-    : file_(std::exchange(other.file_, nullptr)), last_(std::exchange(other.last_, nullptr)) {}
+StateLog::~StateLog() { close(); }
 
 StateLog& StateLog::operator=(StateLog&& other) noexcept {
   if (this != &other) {
-    if (file_) std::fclose(file_);
-    delete last_;
-    file_ = std::exchange(other.file_, nullptr);
-    last_ = std::exchange(other.last_, nullptr);
+    close();
+    file_ = std::move(other.file_);
+    last_ = std::move(other.last_);
   }
   return *this;
 }
 
 void StateLog::write(std::string_view line) {
-  if (!file_) return;
-  std::fwrite(line.data(), 1, line.size(), file_);
-  std::fputc('\n', file_);
-  std::fflush(file_);
+  if (!file_.isOpen()) return;
+  std::string text(line);
+  text += '\n';
+  if (!file_.write(text) || !file_.flush()) reportFailure();
 }
 
 void StateLog::writeOnChange(std::string_view key, std::string_view line) {
-  if (!file_) return;
-  auto found = last_->byKey.find(key);
-  if (found != last_->byKey.end()) {
+  if (!file_.isOpen()) return;
+  auto found = last_.find(key);
+  if (found != last_.end()) {
     if (found->second == line) return;
     found->second = line;
   } else {
-    last_->byKey.emplace(std::string(key), std::string(line));
+    last_.emplace(std::string(key), std::string(line));
   }
   write(line);
 }
+
+bool StateLog::close() {
+  if (!file_.isOpen()) return !file_.failed();
+  if (file_.commit()) return true;
+  reportFailure();
+  return false;
+}
+
+void StateLog::reportFailure() { reportOutputFailure("cannot write the state log: " + file_.error()); }
 
 } // namespace kit

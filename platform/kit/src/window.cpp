@@ -144,8 +144,9 @@ WindowPlacement Window::placement() const { return {windowedWidth_, windowedHeig
 
 void Window::savePlacement() const {
   if (placementFile_.empty() || !options_.scaled) return;
-  if (!saveWindowPlacement(placementFile_, placement()))
-    SDL_Log("cannot save the window's size to %s", placementFile_.c_str());
+  std::string error;
+  if (!saveWindowPlacement(placementFile_, placement(), &error))
+    SDL_Log("cannot save the window's size: %s", error.c_str());
 }
 
 void Window::setTitle(const std::string& utf8Title) {
@@ -221,8 +222,12 @@ bool Window::mapMouse(SDL_Event& event) {
         // Relative mode reports the device's own movement; otherwise the movement is the
         // picture's.
         if (!SDL_GetRelativeMouseMode()) {
-          event.motion.xrel = event.motion.x - lastX_;
-          event.motion.yrel = event.motion.y - lastY_;
+          // The last position may be a script's, anywhere in int's range.
+          auto relative = [](Sint32 to, Sint32 from) {
+            return static_cast<Sint32>(std::clamp<long long>(static_cast<long long>(to) - from, INT32_MIN, INT32_MAX));
+          };
+          event.motion.xrel = relative(event.motion.x, lastX_);
+          event.motion.yrel = relative(event.motion.y, lastY_);
         }
       }
       lastX_ = event.motion.x;

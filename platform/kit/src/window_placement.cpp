@@ -28,12 +28,17 @@ std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& 
   return placement;
 }
 
-bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement) {
-  IniFile ini(file);
+bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement, std::string* error) {
+  // What else the file holds is kept; only a regular file is read (a device may never end).
+  IniFile ini;
+  std::error_code ec;
+  if (std::filesystem::is_regular_file(file, ec)) ini.load(file);
   ini.writeInt(kSection, "width", placement.width);
   ini.writeInt(kSection, "height", placement.height);
   ini.writeBool(kSection, "fullscreen", placement.fullscreen);
-  return ini.save();
+  if (ini.save(file)) return true;
+  if (error) *error = ini.saveError();
+  return false;
 }
 
 std::optional<WindowPlacement> parseWindowSize(std::string_view text) {

@@ -2,7 +2,9 @@
 
 #include <kit/app.h>
 #include <kit/image.h>
+#include <kit/output_failure.h>
 #include <kit/screenshot.h>
+#include <kit/state_log.h>
 #include <kit/texture.h>
 #include <kit/vkeys.h>
 
@@ -316,6 +318,45 @@ TEST(Window, OpenGLWindowWithoutTheAppStillFindsADriver) {
   window.present();
   window.close();
   EXPECT_FALSE(window.isOpen());
+}
+
+} // namespace
+
+namespace {
+
+// Each harness output onto a full disk (a link to /dev/full): the run ends early with status 1
+// and the reason on stderr; the link is left as it was and no temporary is left beside it.
+TEST(App, AHarnessOutputThatCannotBeWrittenEndsTheRunWithStatusOne) {
+  const fs::path dir = temp("full");
+  for (const char* option : {"--screenshot", "--record", "--state"}) {
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const fs::path full = dir / "out.txt";
+    fs::create_symlink("/dev/full", full);
+    const char* argv[] = {"app", "--frames", "50", "--frame-ms", "10", option, full.c_str()};
+    testing::internal::CaptureStderr();
+    int status = 0, frames = 0;
+    {
+      kit::App app(7, argv, {.window = {.width = 8, .height = 8}, .audio = false});
+      kit::StateLog state(app.options().state);
+      app.onFrame([&] {
+        ++frames;
+        state.write("frame " + std::to_string(frames));
+      });
+      status = app.ok() ? app.run() : 1;
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(status, 1) << option;
+    EXPECT_NE(err.find("No space left"), std::string::npos) << option << ": " << err;
+    EXPECT_NE(err.find(full.string()), std::string::npos) << option << ": " << err;
+    if (std::string(option) != "--screenshot") {
+      EXPECT_LT(frames, 3) << option << ": the run went on";
+    }
+    EXPECT_TRUE(fs::is_symlink(full));
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1) << option;
+    kit::clearOutputFailure();
+  }
+  fs::remove_all(dir);
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include <kit/harness.h>
+#include <kit/output_failure.h>
 #include <kit/image.h>
 #include <kit/input.h>
 #include <kit/random.h>
@@ -8,6 +9,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <malloc.h>
 #include <unistd.h>
 
 #include <fstream>
@@ -128,6 +130,8 @@ TEST(StateLog, WritesLinesAndChangesOnly) {
   kit::StateLog unwritable("/nonexistent-dir/state.txt");
   EXPECT_NE(testing::internal::GetCapturedStderr().find("cannot write the state log"), std::string::npos);
   EXPECT_FALSE(unwritable.enabled());
+  EXPECT_TRUE(kit::outputFailed());
+  kit::clearOutputFailure();
   std::remove(path.c_str());
 }
 
@@ -210,6 +214,56 @@ TEST(Script, MistakesNameTheirLine) {
   }
   EXPECT_THROW(kit::Script::load("/no/such/script.txt"), kit::HarnessError);
 }
+
+// A folder is no script (it read as an empty one).
+TEST(Script, AFolderIsRefused) {
+  try {
+    kit::Script::load(testing::TempDir());
+    ADD_FAILURE() << "a folder was read as a script";
+  } catch (const kit::HarnessError& e) {
+    EXPECT_NE(std::string(e.what()).find("folder"), std::string::npos) << e.what();
+  }
+}
+
+// SDL's queue takes 65,535 events: a frame that would hold more is refused with the line that
+// goes past the limit (before, the rest were dropped without a word). A click and a key count
+// their release in the next frame; a button with a position counts its move.
+TEST(Script, AFrameWithMoreEventsThanTheQueueTakesIsRefusedWithItsLine) {
+  const int limit = kit::kMaxScriptEventsPerFrame;
+  std::string full;
+  for (int i = 0; i < limit; ++i) full += "5 mousemove 1 2\n";
+  EXPECT_EQ(kit::Script::parse(full).at(5).size(), static_cast<size_t>(limit));
+  struct Case {
+    std::string extra;
+    int line;
+  };
+  for (const Case& c : {Case{"5 wheel 1\n", limit + 1}, Case{"# a comment\n4 key A\n", limit + 2},
+                        Case{"3 mousemove 0 0\n5 mouseup left\n", limit + 2}}) {
+    try {
+      kit::Script::parse(full + c.extra);
+      ADD_FAILURE() << "accepted: " << c.extra;
+    } catch (const kit::HarnessError& e) {
+      EXPECT_NE(std::string(e.what()).find("line " + std::to_string(c.line) + ": frame 5"), std::string::npos) << e.what();
+    }
+  }
+  std::string half(full.begin(), full.begin() + static_cast<long>(full.size() / 2));
+  EXPECT_NO_THROW(kit::Script::parse(half + "4 click left 1 2\n"));
+}
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// The events are read again from the text when their frame comes: a script costs about its own
+// size (before, about eight times it).
+TEST(Script, MemoryStaysNearTheScriptsSize) {
+  std::string text;
+  for (int frame = 0; text.size() < (8u << 20); ++frame)
+    text += std::to_string(frame) + " key A\n" + std::to_string(frame) + " mousemove 100 200\n";
+  const size_t before = mallinfo2().uordblks;
+  kit::Script script = kit::Script::parse(text);
+  const size_t used = mallinfo2().uordblks - before;
+  EXPECT_LT(used, text.size() * 5 / 2) << used << " bytes for a script of " << text.size();
+  EXPECT_EQ(script.at(3).size(), 3u); // the release of frame 2's key, frame 3's key and move
+}
+#endif
 
 // The injected events reach a program through SDL's queue, as real ones do.
 class PlayerTest : public ::testing::Test {

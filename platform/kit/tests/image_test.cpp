@@ -2,6 +2,7 @@
 #include <kit/image_size.h>
 #include <kit/screenshot.h>
 
+#include "damaged_gif.h"
 #include "temp_dir_test.h"
 
 #include <SDL.h>
@@ -29,7 +30,9 @@ std::vector<uint8_t> rgbBytes(const kit::Image& image) {
   return rgb;
 }
 
-void writeGif(const fs::path& path, const kit::Image& image) {
+// Each pixel of the 3 x 2 picture is its own palette index; transparentIndex (if any) is named
+// in a graphic control block.
+void writeGif(const fs::path& path, const kit::Image& image, int transparentIndex = -1) {
   int error = 0;
   GifFileType* gif = EGifOpenFileName(path.c_str(), false, &error);
   ASSERT_NE(gif, nullptr);
@@ -38,6 +41,10 @@ void writeGif(const fs::path& path, const kit::Image& image) {
     colours[i] = {kit::redOf(image.pixels[i]), kit::greenOf(image.pixels[i]), kit::blueOf(image.pixels[i])};
   ColorMapObject* map = GifMakeMapObject(8, colours);
   EGifPutScreenDesc(gif, image.width, image.height, 8, 0, map);
+  if (transparentIndex >= 0) {
+    const GifByteType control[4] = {1, 0, 0, static_cast<GifByteType>(transparentIndex)};
+    EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, 4, control);
+  }
   EGifPutImageDesc(gif, 0, 0, image.width, image.height, false, nullptr);
   GifPixelType row[3];
   for (int y = 0; y < image.height; ++y) {
@@ -104,6 +111,27 @@ TEST_F(ImageTest, MissingOrCorruptFilesGiveAnEmptyImage) {
   EXPECT_TRUE(kit::loadImage(dir_ / "bad.bmp").empty());
   EXPECT_FALSE(kit::loadSurface(dir_ / "bad.bmp"));
   EXPECT_TRUE(kit::loadImageFromMemory("xyz", 3).empty());
+}
+
+TEST_F(ImageTest, AGifsTransparentIndexBecomesTransparent) {
+  writeGif(dir_ / "clear.gif", sample(), 4);
+  kit::Image loaded = kit::loadImage(dir_ / "clear.gif");
+  ASSERT_EQ(loaded.width, 3) << kit::lastImageError();
+  EXPECT_EQ(kit::alphaOf(loaded.at(1, 1)), 0);
+  EXPECT_EQ(loaded.at(0, 0), 0xFFFF0000u);
+}
+
+// The file name is no guide: a GIF's bytes under a .bmp or .jpg name are still a GIF, and all
+// of them are decoded by giflib, not by the reader that crashed on this file.
+TEST_F(ImageTest, ADamagedGifIsRefusedUnderAnyName) {
+  for (const char* name : {"bad.gif", "bad.bmp", "bad.jpg", "bad.png", "bad"}) {
+    writeDamagedGif(dir_ / name);
+    EXPECT_TRUE(kit::loadImage(dir_ / name).empty()) << name;
+    EXPECT_NE(kit::lastImageError().find(name), std::string::npos) << kit::lastImageError();
+  }
+  const std::string bytes = damagedGifBytes();
+  for (const char* hint : {"GIF", "BMP", static_cast<const char*>(nullptr)})
+    EXPECT_TRUE(kit::loadImageFromMemory(bytes.data(), bytes.size(), {}, hint).empty()) << (hint ? hint : "none");
 }
 
 TEST_F(ImageTest, FromMemory) {

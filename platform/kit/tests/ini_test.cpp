@@ -139,3 +139,19 @@ TEST(IniFile, SaveFoundCaseInsensitivelyAndRoundTripsFloats) {
   EXPECT_EQ(content.str(), "[P]\nname=Bob\nvolume=0.5\n");
   fs::remove_all(dir);
 }
+
+// A full disk (a link to /dev/full) fails the save with the reason and leaves no temporary.
+TEST(IniFile, AFailedSaveSaysWhyAndLeavesNothingBehind) {
+  const fs::path dir = fs::temp_directory_path() / ("kit_ini_full_" + std::to_string(getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  fs::create_symlink("/dev/full", dir / "Player.ini");
+  kit::IniFile ini;
+  ini.writeInt("Player", "Level", 3);
+  EXPECT_FALSE(ini.save(dir / "Player.ini"));
+  EXPECT_NE(ini.saveError().find("No space left"), std::string::npos) << ini.saveError();
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), 1);
+  EXPECT_TRUE(fs::is_symlink(dir / "Player.ini"));
+  EXPECT_FALSE(kit::IniFile().save());
+  fs::remove_all(dir);
+}

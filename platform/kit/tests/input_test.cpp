@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 SDL_Event key(bool down, SDL_Scancode scancode, bool repeat = false) {
@@ -119,6 +121,34 @@ TEST(Input, MouseButtonsPositionAndWheel) {
   touch.motion.which = SDL_TOUCH_MOUSEID;
   EXPECT_FALSE(input.handle(touch));
   EXPECT_EQ(input.mouseX(), 15);
+}
+
+// A script may put the pointer and the wheel at either end of int's range: the frame's sums
+// stop at the ends (they overflowed).
+TEST(Input, ExtremePositionsAndWheelStepsStopAtTheEndsOfTheRange) {
+  constexpr int kMax = std::numeric_limits<int>::max(), kMin = std::numeric_limits<int>::min();
+  kit::Input input;
+  input.beginFrame();
+  input.handle(motion(kMax, kMin));
+  input.handle(motion(kMin, kMax));
+  input.handle(motion(kMax, kMin));
+  EXPECT_EQ(input.mouseX(), kMax);
+  EXPECT_EQ(input.mouseDeltaX(), kMax);
+  EXPECT_EQ(input.mouseDeltaY(), kMin);
+  input.beginFrame();
+  input.handle(button(true, SDL_BUTTON_LEFT, kMin, kMax));
+  EXPECT_EQ(input.mouseDeltaX(), kMin);
+  SDL_Event wheel{};
+  wheel.type = SDL_MOUSEWHEEL;
+  wheel.wheel.x = kMin;
+  wheel.wheel.y = kMax;
+  wheel.wheel.direction = SDL_MOUSEWHEEL_FLIPPED;
+  input.handle(wheel);
+  input.handle(wheel);
+  EXPECT_EQ(input.wheelX(), kMax);
+  EXPECT_EQ(input.wheelY(), kMin);
+  ASSERT_FALSE(input.events().empty());
+  EXPECT_EQ(input.events().back().wheelX, kMax);
 }
 
 TEST(Input, TypedTextInUnicodeAndInTheCodePage) {

@@ -223,6 +223,15 @@ TEST_F(ScaledWindowTest, PresentScalesThePictureIntoTheWindowWithBars) {
   }
 }
 
+TEST_F(ScaledWindowTest, ASizeThatCannotBeSavedIsSaidAndLeavesNoTemporary) {
+  const std::filesystem::path file = dir_ / "window.ini";
+  std::filesystem::create_symlink("/dev/full", file);
+  std::string error;
+  EXPECT_FALSE(kit::saveWindowPlacement(file, {900, 700, false}, &error));
+  EXPECT_NE(error.find("window.ini"), std::string::npos) << error;
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir_), std::filesystem::directory_iterator()), 1);
+}
+
 TEST_F(ScaledWindowTest, SizeAndFullScreenAreRememberedForTheNextStart) {
   const std::filesystem::path file = dir_ / "user" / "window.ini";
   window_.setPlacementFile(file);

@@ -30,7 +30,12 @@ void Console::setOptions(int font, int x, int y, int lines, uint32_t colour, int
   maxLines_ = static_cast<size_t>(std::clamp(lines, 1, 10000));
   colour_ = colour;
   backgroundAlpha_ = std::clamp(backgroundAlpha, 0, 255);
-  while (lines_.size() > maxLines_) lines_.pop_front();
+  while (lines_.size() > maxLines_) dropOldestLine();
+}
+
+void Console::dropOldestLine() {
+  lines_.pop_front();
+  rows_.pop_front();
 }
 
 void Console::registerCommand(const std::string& name, OE_Procedure procedure) {
@@ -42,8 +47,9 @@ void Console::registerProcedure(const std::string& name, OE_TextProcedure proced
 }
 
 void Console::addString(const std::string& line) {
-  lines_.push_back(line);
-  while (lines_.size() > maxLines_) lines_.pop_front();
+  lines_.push_back(line.substr(0, kMaxAddedLine));
+  rows_.emplace_back();
+  while (lines_.size() > maxLines_) dropOldestLine();
   scroll_ = 0;
 }
 
@@ -70,7 +76,7 @@ void Console::handle(const kit::InputEvent& event) {
   using Type = kit::InputEvent::Type;
   if (event.type == Type::KeyDown) {
     handleKey(event.vk);
-  } else if (event.type == Type::Char && event.byte >= 32) {
+  } else if (event.type == Type::Char && event.byte >= 32 && input_.size() < kMaxInputLine) {
     input_.insert(caret_, 1, static_cast<char>(event.byte));
     ++caret_;
   } else if (event.type == Type::Wheel) {
@@ -135,22 +141,39 @@ int Console::visibleRows(int screenHeight) const {
   return std::max(1, (screenHeight / 2 - 2 * kMargin) / h - 1);
 }
 
-std::vector<std::string> Console::wrappedLines(float width) const {
+std::vector<std::string> Console::wrap(const std::string& line, float width) const {
+  // Each character's advance once; a row ends at the last space that fits, or inside a word too
+  // long for a row (at least one character a row).
+  std::vector<float> advance(line.size());
+  for (size_t i = 0; i < line.size(); ++i) advance[i] = textWidth(font_, std::string_view(line).substr(i, 1), 1.0f, 0);
   std::vector<std::string> rows;
-  for (const std::string& line : lines_) {
-    std::string rest = line;
-    while (!rest.empty() && textWidth(font_, rest, 1.0f, 0) > width) {
-      // Break at the last space that fits, or inside a word too long for a row.
-      size_t fit = rest.size();
-      while (fit > 1 && textWidth(font_, rest.substr(0, fit), 1.0f, 0) > width) --fit;
-      const size_t space = rest.rfind(' ', fit);
-      const size_t cut = space != std::string::npos && space > 0 ? space : fit;
-      rows.push_back(rest.substr(0, cut));
-      rest = rest.substr(cut == space ? cut + 1 : cut);
-    }
-    rows.push_back(rest);
+  size_t start = 0;
+  while (start < line.size()) {
+    size_t fit = start;
+    float used = 0;
+    while (fit < line.size() && (fit == start || used + advance[fit] <= width)) used += advance[fit++];
+    if (fit == line.size() && used <= width) break;
+    const size_t space = line.rfind(' ', fit);
+    const bool atSpace = space != std::string::npos && space > start;
+    const size_t cut = atSpace ? space : fit;
+    rows.push_back(line.substr(start, cut - start));
+    start = atSpace ? cut + 1 : cut;
   }
+  rows.push_back(line.substr(start));
   return rows;
+}
+
+void Console::measure(float width) const {
+  if (width != rowsWidth_ || font_ != rowsFont_) {
+    for (std::vector<std::string>& rows : rows_) rows.clear();
+    rowsWidth_ = width;
+    rowsFont_ = font_;
+  }
+  for (size_t i = 0; i < lines_.size(); ++i) {
+    if (!rows_[i].empty()) continue;
+    rows_[i] = wrap(lines_[i], width);
+    ++linesMeasured_;
+  }
 }
 
 void Console::draw(int screenWidth, int screenHeight) const {
@@ -164,14 +187,24 @@ void Console::draw(int screenWidth, int screenHeight) const {
   fillRectangle({static_cast<float>(x_), y_ + panelHeight, width, 2}, bgr(colour_, 160));
   if (!findFont(font_)) return;
 
-  const std::vector<std::string> all = wrappedLines(width - 2 * kMargin);
-  const int total = static_cast<int>(all.size());
+  measure(width - 2 * kMargin);
+  int total = 0;
+  for (const std::vector<std::string>& lineRows : rows_) total += static_cast<int>(lineRows.size());
   const int scroll = std::clamp(scroll_, 0, std::max(0, total - rows));
   const int first = std::max(0, total - rows - scroll);
   const int last = std::min(total, first + rows);
   float y = static_cast<float>(y_ + kMargin);
-  for (int i = first; i < last; ++i, y += h)
-    drawText(font_, static_cast<float>(x_ + kMargin), y, all[i], 1.0f, 0, 255, colour_);
+  int row = 0;
+  for (const std::vector<std::string>& lineRows : rows_) {
+    for (const std::string& text : lineRows) {
+      if (row >= first && row < last) {
+        drawText(font_, static_cast<float>(x_ + kMargin), y, text, 1.0f, 0, 255, colour_);
+        y += h;
+      }
+      ++row;
+    }
+    if (row >= last) break;
+  }
 
   const float inputY = static_cast<float>(y_ + kMargin + rows * h);
   const float promptX = static_cast<float>(x_ + kMargin);

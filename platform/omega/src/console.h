@@ -21,6 +21,10 @@ namespace omega_engine {
 class Console {
  public:
   static constexpr int kToggleKey = 0xC0; // VK_OEM_3
+  // The input line takes this many bytes (commands are short); lines added by the program
+  // are cut at kMaxAddedLine.
+  static constexpr size_t kMaxInputLine = 255;
+  static constexpr size_t kMaxAddedLine = 4096;
 
   bool active() const { return active_; }
   void setActive(bool active) { active_ = active; }
@@ -43,6 +47,11 @@ class Console {
   const std::string& inputLine() const { return input_; }
   size_t caret() const { return caret_; }
   int scroll() const { return scroll_; }
+  // How many times a line was broken into rows: once when it is added, again only when the
+  // panel's width or font changes.
+  size_t linesMeasured() const { return linesMeasured_; }
+  // The rows line i was broken into when it was last drawn.
+  const std::vector<std::string>& rowsOf(size_t i) const { return rows_.at(i); }
 
  private:
   struct Command {
@@ -52,7 +61,10 @@ class Console {
   void handleKey(int vk);
   void recall(int step);
   int visibleRows(int screenHeight) const;
-  std::vector<std::string> wrappedLines(float width) const;
+  std::vector<std::string> wrap(const std::string& line, float width) const;
+  // Brings every line's rows up to date for this width and font.
+  void measure(float width) const;
+  void dropOldestLine();
 
   bool active_ = false;
   int font_ = 0;
@@ -63,6 +75,11 @@ class Console {
 
   std::map<std::string, Command> commands_; // by lower-case name
   std::deque<std::string> lines_;
+  // The rows of each line as last drawn (empty until measured), and what they were measured for.
+  mutable std::deque<std::vector<std::string>> rows_;
+  mutable float rowsWidth_ = -1;
+  mutable int rowsFont_ = 0;
+  mutable size_t linesMeasured_ = 0;
   std::string input_;
   size_t caret_ = 0;
   std::vector<std::string> history_;

@@ -4,6 +4,7 @@
 #include <kit/codepage.h>
 #include <kit/harness.h>
 #include <kit/message_box.h>
+#include <kit/output_failure.h>
 
 #include <SDL.h>
 
@@ -205,7 +206,7 @@ OMEGA_API int OE_Init(int flags, int reserved) {
   s.sounds.clear();
   s.music = {};
   s.app.reset();
-  return status;
+  return status == 0 && kit::outputFailed() ? 1 : status;
 }
 
 OMEGA_API void OE_Quit() {

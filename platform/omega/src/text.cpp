@@ -42,8 +42,9 @@ bool parseTable(std::istream& in, int pictureWidth, int pictureHeight, Font& fon
       return false;
     }
     if (!(fields >> g.x >> g.y >> g.w >> g.h >> g.offsetX >> g.advance)) return false;
-    if (code < 0 || code > 255 || g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x + g.w > pictureWidth ||
-        g.y + g.h > pictureHeight || g.advance < 0 || g.advance > 1024 || g.offsetX < -1024 || g.offsetX > 1024)
+    // The rectangle is checked against the picture without a sum that could overflow.
+    if (code < 0 || code > 255 || g.x < 0 || g.y < 0 || g.w < 0 || g.h < 0 || g.x > pictureWidth ||
+        g.w > pictureWidth - g.x || g.y > pictureHeight || g.h > pictureHeight - g.y || g.advance < 0 || g.advance > 1024 || g.offsetX < -1024 || g.offsetX > 1024)
       return false;
     g.present = true;
     font.glyphs[code] = g;
@@ -75,7 +76,7 @@ float textWidth(int font, std::string_view text, float scale, int spacing) {
     }
     const Glyph& g = f->glyphs[c];
     if (!g.present) continue;
-    width += (g.advance + spacing) * scale;
+    width += (static_cast<float>(g.advance) + static_cast<float>(spacing)) * scale;
     widest = std::max(widest, width);
   }
   return widest;
@@ -100,7 +101,7 @@ void drawText(int font, float x, float y, std::string_view text, float scale, in
     if (g.w > 0 && g.h > 0)
       drawTexture(f->texture, {g.x, g.y, g.w, g.h}, {penX + g.offsetX * scale, penY, g.w * scale, g.h * scale},
                   alpha, 0, FX_BLEND, tint);
-    penX += (g.advance + spacing) * scale;
+    penX += (static_cast<float>(g.advance) + static_cast<float>(spacing)) * scale;
   }
 }
 

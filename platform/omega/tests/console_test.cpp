@@ -84,6 +84,52 @@ TEST(ConsoleLines, OnlyTheLastLinesAreKeptAndScrollingBackStopsAtTheNewest) {
   EXPECT_EQ(console.scroll(), 0);
 }
 
+// A font of 8-pixel characters, without a picture (nothing is drawn without a window).
+int fixedWidthFont() {
+  omega_engine::Font font;
+  font.lineHeight = 10;
+  for (int c = 32; c < 256; ++c) font.glyphs[c] = {0, 0, 0, 0, 0, 8, true};
+  const int handle = omega_engine::state().nextFont++;
+  omega_engine::state().fonts[handle] = font;
+  return handle;
+}
+
+// 5,000 typed characters and Return froze the game: every frame measured the wrapped rows a
+// character at a time. The input line is bounded, and each line is broken into rows once.
+TEST(ConsoleLines, ALongLineIsBoundedAndEachLineIsMeasuredOnce) {
+  Console console;
+  console.setOptions(fixedWidthFont(), 0, 0, 100, 0xFFFFFF, 200);
+  console.setActive(true);
+  type(console, std::string(5000, 'x'));
+  EXPECT_EQ(console.inputLine().size(), Console::kMaxInputLine);
+  console.handle(key(kit::vk::Return));
+  ASSERT_EQ(console.lines().size(), 2u); // the line and "Unknown command"
+  for (int frame = 0; frame < 10; ++frame) console.draw(1024, 768);
+  EXPECT_EQ(console.linesMeasured(), 2u);
+  console.addString(std::string(100000, 'y'));
+  EXPECT_EQ(console.lines().back().size(), Console::kMaxAddedLine);
+  for (int frame = 0; frame < 10; ++frame) console.draw(1024, 768);
+  EXPECT_EQ(console.linesMeasured(), 3u);
+  console.draw(800, 600); // a narrower panel breaks every line again, once
+  console.draw(800, 600);
+  EXPECT_EQ(console.linesMeasured(), 6u);
+}
+
+// Rows break at the last space that fits, or inside a word longer than a row.
+TEST(ConsoleLines, RowsBreakAtSpacesOrInsideAWordTooLong) {
+  Console console;
+  console.setOptions(fixedWidthFont(), 0, 0, 100, 0xFFFFFF, 200);
+  console.setActive(true);
+  console.addString("short");
+  console.addString("one two three four");
+  console.addString("abcdefghijklmnopqrstuvwxyz");
+  console.draw(10 * 8 + 8, 600); // rows of 10 characters inside the margins
+  using Rows = std::vector<std::string>;
+  EXPECT_EQ(console.rowsOf(0), Rows{"short"});
+  EXPECT_EQ(console.rowsOf(1), (Rows{"one two", "three four"}));
+  EXPECT_EQ(console.rowsOf(2), (Rows{"abcdefghij", "klmnopqrst", "uvwxyz"}));
+}
+
 class ConsoleInLoop : public EngineRun {};
 
 TEST_F(ConsoleInLoop, TheToggleKeyOpensItAndItOwnsTheKeyboardWhileOpen) {

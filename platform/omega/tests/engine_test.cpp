@@ -1,5 +1,7 @@
 #include "engine_run.h"
 
+#include "damaged_gif.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -181,18 +183,32 @@ TEST_F(Engine, ATextIsAsWideAsItsAdvancesAndCyrillicIsDrawn) {
 
 TEST_F(Engine, ABadFontTableLoadsNoFont) {
   writePicture("font.bmp", 8, 6, 0xFFFFFF, 0xFFFFFF);
-  static int fonts[4];
+  static int fonts[6];
   std::ofstream(dir_ / "none.ofi") << "not a table\n";
   std::ofstream(dir_ / "outside.ofi") << "ofi 1\nheight 6\n65 6 0 3 6 0 4\n";
+  // A glyph's corner near the end of int's range: its right edge would overflow.
+  std::ofstream(dir_ / "far.ofi") << "ofi 1\nheight 6\n65 2147483647 0 3 6 0 4\n";
+  std::ofstream(dir_ / "low.ofi") << "ofi 1\nheight 6\n65 0 2147483646 3 6 0 4\n";
   std::ofstream(dir_ / "nums.ofi") << "ofi 1\nheight 6\n65 a b\n";
   OE_RegProcedure(OE_PROC_LOAD, [] {
     fonts[0] = Text_LoadFontFromFile("font.bmp", "none.ofi", 0, 0);
     fonts[1] = Text_LoadFontFromFile("font.bmp", "outside.ofi", 0, 0);
     fonts[2] = Text_LoadFontFromFile("font.bmp", "nums.ofi", 0, 0);
     fonts[3] = Text_LoadFontFromFile("font.bmp", "missing.ofi", 0, 0);
+    fonts[4] = Text_LoadFontFromFile("font.bmp", "far.ofi", 0, 0);
+    fonts[5] = Text_LoadFontFromFile("font.bmp", "low.ofi", 0, 0);
   });
   run(1);
   for (int f : fonts) EXPECT_EQ(f, 0);
+}
+
+// defense and arcade load their pictures here: a damaged GIF in place of one is no texture.
+TEST_F(Engine, ADamagedGifIsNoTexture) {
+  writeDamagedGif(dir_ / "damaged.bmp");
+  gTex = -1;
+  OE_RegProcedure(OE_PROC_LOAD, [] { gTex = Tex_LoadFromFile("damaged.bmp", 0xFF00FF, 0); });
+  run(1);
+  EXPECT_EQ(gTex, 0);
 }
 
 TEST(EngineUtilities, AnglesDistancesNumbersAndRectangles) {

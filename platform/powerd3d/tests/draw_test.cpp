@@ -1,13 +1,18 @@
 // The device on a form: scenes, the five draws on a small surface, patterns, refusals and
 // a device that cannot start.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 
 #include "powerd3d/power_graph.h"
 #include "vcl/form.h"
+#include "vcl/exception.h"
+
+#include "damaged_gif.h"
 
 namespace pd3d {
 namespace {
@@ -173,6 +178,17 @@ TEST(Textures, LoadInTheirFormatIntoATextureOfTheGivenSize) {
   EXPECT_THROW(image.LoadFromPixels({1, 2}, 2, 1, pfA8R8G8B8, 4, 4), std::exception) << "pattern over the texture";
   EXPECT_EQ(image.Width(), 8) << "a failed load keeps the old texture";
   EXPECT_THROW(image.LoadFromFile("/nonexistent/picture.png", pfA8R8G8B8), std::exception);
+}
+
+TEST(Textures, ADamagedGifIsRefusedAndKeepsTheOldTexture) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() / ("pd3d_damaged_" + std::to_string(getpid()) + ".bmp");
+  writeDamagedGif(file);
+  TAGFImage image(nullptr);
+  image.LoadFromPixels(std::vector<uint32_t>(4, 0xFF808080), 2, 2, pfA8R8G8B8);
+  EXPECT_THROW(image.LoadFromFile(file, pfA8R8G8B8), vcl::EInvalidGraphic);
+  EXPECT_EQ(image.Width(), 2);
+  std::filesystem::remove(file);
 }
 
 }  // namespace

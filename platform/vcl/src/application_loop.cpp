@@ -2,6 +2,7 @@
 // area, the form painted into it every frame, input routed to the form.
 
 #include <kit/app.h>
+#include <kit/output_failure.h>
 #include <kit/texture.h>
 #include <kit/vkeys.h>
 
@@ -141,7 +142,7 @@ int TApplication::Run() {
     if (form.Closing() || terminated_) app_->quit();
     paintFrame(form);
   });
-  const int code = app_->run();
+  int code = app_->run();
   app_->input().onEvent = nullptr;
   // The forms go while the platform still stands: their OnDestroy may still use it.
   DestroyComponents();
@@ -149,7 +150,9 @@ int TApplication::Run() {
   texture_.reset();
   frame_.reset();
   app_.reset();
-  return code;
+  if (code == 0) code = ExitCode;
+  // The forms' state logs were put in place with them: a failure there counts too.
+  return code == 0 && kit::outputFailed() ? 1 : code;
 }
 
 void TApplication::ProcessMessages() {

@@ -8,6 +8,8 @@
 #include "vcl/bitmap.h"
 #include "vcl/exception.h"
 
+#include "damaged_gif.h"
+
 using namespace vcl;
 
 namespace {
@@ -39,6 +41,14 @@ TEST_F(BitmapFiles, MissingAndBrokenFilesRaiseAndLeaveTheBitmap) {
     std::ofstream(dir / "Images" / "junk.bmp", std::ios::binary) << "BM not really a picture";
   }
   EXPECT_THROW(b.LoadFromFile(dir / "images" / "junk.bmp"), EInvalidGraphic);
+  EXPECT_EQ(b.Width(), 4);
+}
+
+// tanks and balls load their pictures here; a damaged GIF in place of a .bmp is refused.
+TEST_F(BitmapFiles, ADamagedGifIsRefusedAndLeavesTheBitmap) {
+  writeDamagedGif(dir / "Images" / "bgx2.bmp");
+  TBitmap b(4, 4);
+  EXPECT_THROW(b.LoadFromFile(dir / "images" / "bgx2.bmp"), EInvalidGraphic);
   EXPECT_EQ(b.Width(), 4);
 }
 

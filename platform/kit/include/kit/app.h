@@ -66,8 +66,9 @@ class App {
   // Called when the window is asked to close; return false to stay open.
   void onClose(std::function<bool()> procedure) { close_ = std::move(procedure); }
 
-  // Runs until quit() or the window closes or the harness's frames are done. Returns the
-  // program's exit code: 0, or 1 when the screenshot could not be saved.
+  // Runs until quit() or the window closes or the harness's frames are done, or one of the
+  // harness's outputs could not be written (kit/output_failure.h). Returns the program's exit
+  // code: 0, or 1 when the screenshot, the recording or a state log could not be written.
   int run();
   // One frame of run(), for programs that nest loops (a modal screen); false once done.
   bool runFrame();

@@ -19,10 +19,12 @@
 // clock is virtual too, its steps paced to the wall clock (unless a script or --frames runs
 // it), and the seed is written into the recording, so `--seed N --script FILE` replays the
 // session exactly. Run it with
-// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy to need no display and no sound device. A
-// program that draws with OpenGL calls kit::useOpenGL() before SDL_Init: under the dummy
-// video driver it switches to SDL's offscreen driver, which renders through EGL with Mesa's
-// software rasteriser.
+// SDL_VIDEODRIVER=dummy and SDL_AUDIODRIVER=dummy to need no display and no sound device.
+// The screenshot, the recording and the state log replace their files whole
+// (kit/atomic_file.h); one that cannot be written is said on stderr and ends the run with
+// status 1 (kit/output_failure.h). A program that draws with OpenGL calls kit::useOpenGL()
+// before SDL_Init: under the dummy video driver it switches to SDL's offscreen driver, which
+// renders through EGL with Mesa's software rasteriser.
 //
 // Script format: one event per line, '#' starts a comment (except in a text line, which
 // types it), blank lines are ignored.
@@ -43,7 +45,8 @@
 // <key> is a virtual-key name or number as kit::vkFromName reads it (LEFT, A, F1, RETURN,
 // SPACE, ESCAPE, 0x25, 37...); <button> is left, right, middle, x1 or x2. Events are pushed
 // with SDL_PushEvent at the start of their frame, before the program polls its events, so the
-// program sees them on its normal event path. Frames need not be in order in the file.
+// program sees them on its normal event path. Frames need not be in order in the file; a
+// frame holds at most kit::kMaxScriptEventsPerFrame events (SDL's queue takes 65,535).
 // Positions are the program's own pixels (a scaled window's picture, whatever the window's
 // size): injected mouse events carry kit::kScriptedMouse, which the window does not map.
 //
@@ -109,6 +112,9 @@ class Harness {
   bool finishGL(int width, int height);
   bool screenshotWanted() const { return !options_.screenshot.empty() && !screenshotSaved_; }
   bool screenshotOk() const { return screenshotOk_; }
+  // At the end of the session: the recording is put in place. Then false when any of the
+  // harness's outputs (this screenshot, the recording, a state log) could not be written.
+  bool endSession();
 
  private:
   void start(double defaultFrameMs);

@@ -1,5 +1,5 @@
 #pragma once
-// Pictures loaded with SDL2_image (BMP, PNG, JPEG, TGA, GIF...) as 32-bit ARGB8888 pixels:
+// Pictures loaded with SDL2_image (BMP, PNG, JPEG, TGA) and giflib (GIF) as 32-bit ARGB8888 pixels:
 // one uint32_t per pixel read as 0xAARRGGBB, rows top to bottom without padding.
 
 #include <SDL_surface.h>

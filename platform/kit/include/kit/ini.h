@@ -48,10 +48,12 @@ class IniFile {
   void writeFloat(std::string_view section, std::string_view key, double value);
   void deleteKey(std::string_view section, std::string_view key);
 
-  // Writes to path() (or to the given path, which then becomes path()), creating its folder;
-  // false on failure.
+  // Writes to path() (or to the given path, which then becomes path()), creating its folder.
+  // The file is replaced whole (kit/atomic_file.h): on failure it keeps its old content, and
+  // saveError() says why.
   bool save();
   bool save(const std::filesystem::path& path);
+  const std::string& saveError() const { return saveError_; }
 
  private:
   // Line indices; -1 for the lines before the first section header.
@@ -66,6 +68,7 @@ class IniFile {
   bool finalNewline_ = true;
   bool bom_ = false;
   bool loaded_ = false;
+  std::string saveError_;
 };
 
 } // namespace kit

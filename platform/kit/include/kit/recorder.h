@@ -4,6 +4,8 @@
 // line is a comment with the seed and the frame step; the last event is a quit one frame
 // after the session ended, so a replay stops there too.
 
+#include <kit/atomic_file.h>
+
 #include <SDL_events.h>
 
 #include <cstdint>
@@ -21,20 +23,25 @@ class Recorder {
   Recorder(const Recorder&) = delete;
   Recorder& operator=(const Recorder&) = delete;
 
-  // Creates (truncates) the file; false when it cannot be written.
+  // Starts the recording; false when the file cannot be written (error() says why). The file
+  // is replaced whole when the recording is closed; a failure on the way is reported with
+  // kit::reportOutputFailure and leaves the old file.
   bool open(const std::filesystem::path& file, std::string_view program, uint32_t seed, double frameMs);
-  bool isOpen() const { return file_ != nullptr; }
+  bool isOpen() const;
+  const std::string& error() const { return file_.error(); }
   // One event as the program sees it (mouse positions in the picture's pixels), at frame.
   // Events that are not input are left out.
   void record(long frame, const SDL_Event& event);
-  // Ends the script after the last frame the program ran and closes the file.
+  // Ends the script after the last frame the program ran and puts the file in place.
   void close(long lastFrame);
 
   // The script line of an event (without the newline), empty when it is not input.
   static std::string line(long frame, const SDL_Event& event);
 
  private:
-  std::FILE* file_ = nullptr;
+  void append(const std::string& text);
+
+  AtomicFile file_;
   long lastFrame_ = -1;
 };
 

@@ -16,11 +16,12 @@ class ScriptPlayer {
  public:
   explicit ScriptPlayer(Script script = {}) : script_(std::move(script)) {}
   void setWindow(SDL_Window* window) { window_ = window; }
-  // Pushes the events of frame; returns how many.
+  // Pushes the events of frame; returns how many reached the queue.
   int inject(long frame);
   const Script& script() const { return script_; }
 
  private:
+  int injectEvents(long frame);
   void push(SDL_Event& event);
   Uint32 windowId() const;
 
@@ -29,6 +30,7 @@ class ScriptPlayer {
   uint16_t mods_ = 0;
   Uint32 buttons_ = 0;
   int x_ = 0, y_ = 0;
+  int lost_ = 0;
 };
 
 } // namespace kit

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace kit {
@@ -18,7 +19,9 @@ inline constexpr int kMaxWindowSide = 16384;
 
 // Nothing when the file is missing or holds no usable size.
 std::optional<WindowPlacement> loadWindowPlacement(const std::filesystem::path& file);
-bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement);
+// Replaces the file whole; false (the old file kept) with the reason in *error when given.
+bool saveWindowPlacement(const std::filesystem::path& file, const WindowPlacement& placement,
+                         std::string* error = nullptr);
 
 // "WxH" as --window takes it (1..kMaxWindowSide each); nothing when malformed.
 std::optional<WindowPlacement> parseWindowSize(std::string_view text);

@@ -49,6 +49,9 @@ class TApplication : public TComponent {
   // frame count is reached), then frees the forms. Returns the program's exit code.
   int Run();
   void Terminate();
+  // The status Run returns when the loop itself went well, as Delphi's ExitCode: a program
+  // that stops on damaged data sets it (with Terminate) so that its failure shows.
+  int ExitCode = 0;
   bool Terminated() const { return terminated_; }
 
   // One pass of the loop: events, idle handlers, painting. For tests and modal waits.

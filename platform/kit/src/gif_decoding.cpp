@@ -1,4 +1,4 @@
-#include "core/gif_decoding.h"
+#include <kit/gif_decoding.h>
 
 #include <gif_lib.h>
 
@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace vsk {
+namespace kit {
 namespace {
 
 int readFromStream(GifFileType* gif, GifByteType* data, int length) {
@@ -101,4 +101,4 @@ SDL_Surface* decodeGif(SDL_RWops* rw) {
   }
 }
 
-} // namespace vsk
+} // namespace kit

@@ -1,9 +1,9 @@
 #pragma once
 // GIF pictures through giflib rather than SDL_image, whose GIF reader frees pointers it never
-// allocated on some damaged files.
+// allocated on some damaged files. The kit's pictures and the vsk library both decode here.
 #include <SDL.h>
 
-namespace vsk {
+namespace kit {
 
 // True when the stream (at its start) holds a GIF signature; the stream is put back.
 bool isGif(SDL_RWops* rw);
@@ -13,4 +13,4 @@ bool isGif(SDL_RWops* rw);
 // that index as the colour key -- the surface SDL_image made. Null for a damaged file.
 SDL_Surface* decodeGif(SDL_RWops* rw);
 
-} // namespace vsk
+} // namespace kit
