@@ -27,6 +27,7 @@
 #include <vsk/vsk.h>
 
 #include "core/fast_coding.h"
+#include "core/fast_spans.h"
 #include "core/pixel_kernels.h"
 
 namespace {
@@ -93,6 +94,12 @@ struct Source {
     int alphaStride = 0;
     std::vector<std::vector<uint8_t>> fastRows;
     std::vector<std::vector<uint8_t>> keyedFastRows;  // the two-class picture SDL's colour key draws
+    // The rows of each in one block with their span tables, as a fast buffer keeps them.
+    struct Coded {
+        std::vector<uint8_t> code;
+        std::vector<size_t> rowStart{0};
+        vsk::fast::SpanTable spans;
+    } fastCoded, keyedCoded;
     SDL_Surface* sdlBlend = nullptr;
     SDL_Surface* sdlBlendRle = nullptr;
     SDL_Surface* sdlKeyRle = nullptr;
@@ -118,6 +125,8 @@ struct Source {
         std::vector<uint32_t> twoClass(keyed);
         for (uint32_t& p : twoClass) p = p == kKey ? 0 : p;
         for (int y = 0; y < s.h; ++y) keyedFastRows.push_back(vsk::fast::encodeRow(&twoClass[y * s.w], s.w));
+        fastCoded = coded(fastRows);
+        keyedCoded = coded(keyedFastRows);
 
         sdlBlend = wrap(pixels.data());
         SDL_SetSurfaceBlendMode(sdlBlend, SDL_BLENDMODE_BLEND);
@@ -137,6 +146,16 @@ struct Source {
         for (int y = 0; y < s.h; ++y) std::memcpy(vskGetScanline(vskRows, y), row(y), static_cast<size_t>(s.w) * 4);
         vskFast = vskCreateFastBuffer(vskRows);
         vskFastKeyed = vskCreateFastBufferOptimize(vskRows, 1);
+    }
+
+    static Coded coded(const std::vector<std::vector<uint8_t>>& rows) {
+        Coded c;
+        for (const auto& r : rows) {
+            c.code.insert(c.code.end(), r.begin(), r.end());
+            c.rowStart.push_back(c.code.size());
+        }
+        c.spans = vsk::fast::makeSpans(c.code.data(), c.rowStart.data(), int(rows.size()));
+        return c;
     }
 
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * scene.w; }
@@ -199,6 +218,24 @@ Draw sdlBlit(SDL_Surface* Source::*which) {
     return [which](const Source& s, Target& t, SDL_Point p) {
         SDL_Rect r{p.x, p.y, s.scene.w, s.scene.h};
         SDL_BlitSurface(s.*which, nullptr, t.sdl, &r);
+    };
+}
+
+// The decoders under a fast buffer's draw inside its target: the span table it uses, and the
+// run decoder it used before (for comparison).
+Draw spansOf(Source::Coded Source::*which) {
+    return [which](const Source& s, Target& t, SDL_Point p) {
+        const Source::Coded& c = s.*which;
+        vsk::px::Rect dst{{t.pixels.data(), size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::fast::drawSpans(c.spans, c.code.data(), 0, s.scene.h, dst);
+    };
+}
+
+Draw insideOf(Source::Coded Source::*which) {
+    return [which](const Source& s, Target& t, SDL_Point p) {
+        const Source::Coded& c = s.*which;
+        vsk::px::Rect dst{{t.pixels.data(), size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::fast::drawInside(c.code.data(), c.rowStart.data(), s.scene.h, dst, s.scene.w);
     };
 }
 
@@ -276,26 +313,14 @@ void registerAll(std::vector<Source>& sources) {
          }},
 
         {"fast", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFast, p.x, p.y); }},
-        {"fast", "kernel",
-         [](const Source& s, Target& t, SDL_Point p) {
-             for (int y = 0; y < s.scene.h; ++y) {
-                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
-                 const std::vector<uint8_t>& code = s.fastRows[y];
-                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
-             }
-         }},
+        {"fast", "kernel", spansOf(&Source::fastCoded)},
+        {"fast", "inside", insideOf(&Source::fastCoded)},
         {"fast", "sdl_colorkey_rle", sdlBlit(&Source::sdlKeyRle)},
         // The same work as the colour key: skips and copies only, no translucent pixels.
         {"fast", "vsk_keyed",
          [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFastKeyed, p.x, p.y); }},
-        {"fast", "kernel_keyed",
-         [](const Source& s, Target& t, SDL_Point p) {
-             for (int y = 0; y < s.scene.h; ++y) {
-                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
-                 const std::vector<uint8_t>& code = s.keyedFastRows[y];
-                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
-             }
-         }},
+        {"fast", "kernel_keyed", spansOf(&Source::keyedCoded)},
+        {"fast", "inside_keyed", insideOf(&Source::keyedCoded)},
         {"fast", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
 
         {"fill_opaque", "vsk",
