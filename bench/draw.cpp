@@ -165,23 +165,22 @@ struct Source {
     }
 };
 
-// The 1024 x 768 target, seen by each library.
+// The 1024 x 768 target, seen by each library: one block of pixels, the solid buffer's own, so
+// every implementation draws into the same memory (its placement and alignment included).
 struct Target {
-    std::vector<uint32_t> pixels;
+    vskHandle solid;  // a solid buffer, the kind a game window draws into
+    uint32_t* pixels;
     SDL_Surface* sdl;
     pixman_image_t* pixman;
-    vskHandle solid;  // a solid buffer of the same size, the kind a game window draws into
 
-    Target() : pixels(static_cast<size_t>(kTargetW) * kTargetH) {
+    Target() : solid(vskCreateSolidBuffer(kTargetW, kTargetH)), pixels(reinterpret_cast<uint32_t*>(vskGetScanline(solid, 0))) {
         std::mt19937 rng(5);
-        for (uint32_t& p : pixels) p = rng() | 0xFF000000u;
-        solid = vskCreateSolidBuffer(kTargetW, kTargetH);
-        std::memcpy(vskGetScanline(solid, 0), pixels.data(), pixels.size() * 4);
-        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTargetW, kTargetH, 32, kTargetW * 4,
+        for (size_t i = 0; i < size_t(kTargetW) * kTargetH; ++i) pixels[i] = rng() | 0xFF000000u;
+        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kTargetW, kTargetH, 32, kTargetW * 4,
                                                  SDL_PIXELFORMAT_ARGB8888);
-        pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, pixels.data(), kTargetW * 4);
+        pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, pixels, kTargetW * 4);
     }
-    uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * kTargetW + x; }
+    uint32_t* at(int x, int y) { return pixels + static_cast<size_t>(y) * kTargetW + x; }
 };
 
 Target& target() {
@@ -204,14 +203,20 @@ using Draw = std::function<void(const Source&, Target&, SDL_Point)>;
 
 // Each row of kernels applied to every source row at one position, as a caller drawing a
 // rectangle would: the target row kAhead rows on is prefetched.
-template <typename RowOp>
+// Rows that only store (copies, opaque fills) ask for nothing ahead, as the library's own.
+template <bool readsTarget = true, typename RowOp>
 Draw rows(RowOp op) {
     return [op](const Source& s, Target& t, SDL_Point p) {
         for (int y = 0; y < s.scene.h; ++y) {
-            if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
+            if (readsTarget && y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
             op(t.at(p.x, p.y + y), s, y);
         }
     };
+}
+
+template <typename RowOp>
+Draw storeRows(RowOp op) {
+    return rows<false>(op);
 }
 
 Draw sdlBlit(SDL_Surface* Source::*which) {
@@ -226,7 +231,7 @@ Draw sdlBlit(SDL_Surface* Source::*which) {
 Draw spansOf(Source::Coded Source::*which) {
     return [which](const Source& s, Target& t, SDL_Point p) {
         const Source::Coded& c = s.*which;
-        vsk::px::Rect dst{{t.pixels.data(), size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::px::Rect dst{{t.pixels, size_t(kTargetW), nullptr}, p.x, p.y};
         vsk::fast::drawSpans(c.spans, c.code.data(), 0, s.scene.h, dst);
     };
 }
@@ -234,7 +239,7 @@ Draw spansOf(Source::Coded Source::*which) {
 Draw insideOf(Source::Coded Source::*which) {
     return [which](const Source& s, Target& t, SDL_Point p) {
         const Source::Coded& c = s.*which;
-        vsk::px::Rect dst{{t.pixels.data(), size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::px::Rect dst{{t.pixels, size_t(kTargetW), nullptr}, p.x, p.y};
         vsk::fast::drawInside(c.code.data(), c.rowStart.data(), s.scene.h, dst, s.scene.w);
     };
 }
@@ -328,12 +333,12 @@ void registerAll(std::vector<Source>& sources) {
              vskFillRect(t.solid, p.x, p.y, p.x + s.scene.w, p.y + s.scene.h, colourOf(kPaint));
          }},
         {"fill_opaque", "kernel",
-         rows([](uint32_t* d, const Source& s, int) { px::fillSpanOpaque(d, s.scene.w, kPaint); })},
+         storeRows([](uint32_t* d, const Source& s, int) { px::fillSpanOpaque(d, s.scene.w, kPaint); })},
         {"fill_opaque", "scalar",
-         rows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanOpaque(d, s.scene.w, kPaint); })},
+         storeRows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanOpaque(d, s.scene.w, kPaint); })},
         {"fill_opaque", "pixman_fill",
          [](const Source& s, Target& t, SDL_Point p) {
-             pixman_fill(t.pixels.data(), kTargetW, 32, p.x, p.y, s.scene.w, s.scene.h, kPaint);
+             pixman_fill(t.pixels, kTargetW, 32, p.x, p.y, s.scene.w, s.scene.h, kPaint);
          }},
         {"fill_opaque", "sdl_fillrect",
          [](const Source& s, Target& t, SDL_Point p) {
@@ -356,9 +361,9 @@ void registerAll(std::vector<Source>& sources) {
          }},
 
         {"copy", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskCopyBuffer(t.solid, s.vskRows, p.x, p.y); }},
-        {"copy", "kernel", rows([](uint32_t* d, const Source& s, int y) { px::copySpan(d, s.row(y), s.scene.w); })},
+        {"copy", "kernel", storeRows([](uint32_t* d, const Source& s, int y) { px::copySpan(d, s.row(y), s.scene.w); })},
         {"copy", "memcpy",
-         rows([](uint32_t* d, const Source& s, int y) { std::memcpy(d, s.row(y), static_cast<size_t>(s.scene.w) * 4); })},
+         storeRows([](uint32_t* d, const Source& s, int y) { std::memcpy(d, s.row(y), static_cast<size_t>(s.scene.w) * 4); })},
         {"copy", "sdl_blit", sdlBlit(&Source::sdlCopy)},
     };
     for (const Entry& e : entries)

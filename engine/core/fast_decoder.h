@@ -162,6 +162,8 @@ inline void drawSpanLists(const Runs& runs, const SpanTable& table, const uint8_
     for (; s < end; ++s) runs.copy(rowAt(long{s->row} - first) + x + s->x, code + s->pixels, s->count);
     s = table.blends.data() + table.blendStart[first];
     end = table.blends.data() + table.blendStart[first + count];
+    for (const Span* ahead = s; ahead < end && ahead < s + kAhead; ++ahead)
+        px::prefetchSpan(rowAt(long{ahead->row} - first) + x + ahead->x, ahead->count);
     for (; s < end; ++s) {
         if (end - s > kAhead) {
             const Span& next = s[kAhead];
