@@ -5,7 +5,9 @@
 //          spread32 (a 32 x 32 sprite at 4096 positions over the whole target: 16 MB of target
 //          traffic an iteration, so nothing stays warm in L2 from one draw of a place to the next)
 //   impl   vsk (the library's exports on its own buffers), kernel (the span kernels under them,
-//          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
+//          one call a row; for fast, the span table a fast buffer draws with inside its target,
+//          and inside: the run decoder it drew with before), scalar (a plain per-pixel loop of
+//          our rule), and the others:
 //          sdl_*, pixman_*, memcpy, and floor (blend/mask only: a plain read of the source plus
 //          a read and write of the target, the least memory traffic a blend can make); fast/*/*_keyed draw the two-class picture that SDL's
 //          colour-key blit draws (translucent pixels made opaque), the same work as that blit

@@ -42,13 +42,16 @@ struct Avx2Runs {
     // 8..32 pixels (most of a sprite's) take four moves of eight whose places follow from the
     // count with no branch: 0, then 8 or n - 8, then n - 16 or 0, then n - 8.
     void copy(uint32_t* dst, const uint8_t* pixels, int n) const {
-        if (n >= 8 && n <= 32) {
-            const int second = n < 16 ? n - 8 : 8, third = n < 16 ? 0 : n - 16;
-            __m256i a = load8(pixels), b = load8(pixels + 4 * second);
-            __m256i c = load8(pixels + 4 * third), d = load8(pixels + 4 * (n - 8));
+        if (n >= 8 && n <= 16) {
+            __m256i a = load8(pixels), d = load8(pixels + 4 * (n - 8));
             store8(dst, a);
-            store8(dst + second, b);
-            store8(dst + third, c);
+            store8(dst + n - 8, d);
+        } else if (n > 16 && n <= 32) {
+            __m256i a = load8(pixels), b = load8(pixels + 32);
+            __m256i c = load8(pixels + 4 * (n - 16)), d = load8(pixels + 4 * (n - 8));
+            store8(dst, a);
+            store8(dst + 8, b);
+            store8(dst + n - 16, c);
             store8(dst + n - 8, d);
         } else if (n > 32) {
             int i = 0;
