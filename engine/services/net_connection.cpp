@@ -18,8 +18,6 @@ namespace {
 constexpr size_t kPauseReadingBytes = 256 << 10;
 
 thread_local DeferredFlush* tDeferred = nullptr;
-// The connection whose receiving thread this is, if any.
-thread_local const NetConnection* tReceiving = nullptr;
 
 } // namespace
 
@@ -107,8 +105,7 @@ bool NetConnection::queueSend(const SharedBytes& bytes, size_t size) {
 void NetConnection::flushOrHandOver() {
   switch (outgoing_.flush(FSock.load())) {
   case OutgoingQueue::Flush::Pending:
-    if (tReceiving != this) // its own receiving thread goes on with the queue anyway
-      wakeReceiver();
+    wakeReceiver();
     break;
   case OutgoingQueue::Flush::Failed:
     failConnection();
@@ -184,27 +181,20 @@ ssize_t NetConnection::receiveNext() {
   for (;;) {
     if (outgoing_.flush(sock) == OutgoingQueue::Flush::Failed)
       failConnection(); // the receive below then sees the end
-    if (!drained_) {
-      if (auto received = receiveSome(sock, buffer_, sizeof buffer_)) {
-        drained_ = *received > 0 && size_t(*received) < sizeof buffer_;
-        return *received;
-      }
-    }
+    if (auto received = receiveSome(sock, buffer_, sizeof buffer_))
+      return *received;
     waitForSocket(sock);
-    drained_ = false;
   }
 }
 
-// Sleeps until the peer sent bytes or takes queued ones, or other threads queued more. Room in
-// the socket matters only for bytes the queue owns: a sender of borrowed bytes waits for room
-// itself, and waking this thread as well would only make the two take turns.
+// Sleeps until the peer sent bytes or takes queued ones, or other threads queued more.
 void NetConnection::waitForSocket(int sock) {
   int stallIn = outgoing_.msUntilStalled();
   if (stallIn == 0) {
     failConnection();
     return;
   }
-  short events = stallIn > 0 && outgoing_.ownedBytes() > 0 ? POLLOUT : 0;
+  short events = stallIn > 0 ? POLLOUT : 0;
   if (outgoing_.queuedBytes() <= kPauseReadingBytes)
     events |= POLLIN;
   pollfd p[2] = {{sock, events, 0}, {wakeFd_, POLLIN, 0}};
@@ -215,7 +205,6 @@ void NetConnection::waitForSocket(int sock) {
 }
 
 void NetConnection::clientReceiveLoop() {
-  tReceiving = this;
   while (alive()) {
     ssize_t received = receiveNext();
     if (received <= 0 || !alive())
@@ -235,7 +224,6 @@ void NetConnection::clientReceiveLoop() {
 }
 
 void NetConnection::serverReceiveLoop() {
-  tReceiving = this;
   NetServer& server = *FServer;
   bool ended = false;
   while (!ended) {

@@ -93,9 +93,6 @@ private:
   const void* FData = nullptr;
   int32_t FDataSize = 0;
   char buffer_[kReceiveChunk]; // written by the receiving thread only
-  // The last receive left the socket empty (it took less than a chunk): the next one waits for
-  // bytes first instead of asking and being told to wait. Receiving thread only.
-  bool drained_ = false;
 };
 
 // Collects the connections sent to while a lock is held (a server callback, a broadcast) and

@@ -122,11 +122,6 @@ size_t OutgoingQueue::queuedBytes() const {
   return size_t(appended_ - sent_);
 }
 
-size_t OutgoingQueue::ownedBytes() const {
-  std::lock_guard guard(lock_);
-  return counted_;
-}
-
 bool OutgoingQueue::failed() const {
   std::lock_guard guard(lock_);
   return failed_;

@@ -51,8 +51,6 @@ public:
   // nothing waits.
   int msUntilStalled() const;
   size_t queuedBytes() const;
-  // Queued bytes the queue owns (copies made for callbacks): no sender waits to send those.
-  size_t ownedBytes() const;
   bool failed() const;
   // Drops the queue; every later append fails.
   void fail();
