@@ -5,7 +5,9 @@
 //          spread32 (a 32 x 32 sprite at 4096 positions over the whole target: 16 MB of target
 //          traffic an iteration, so nothing stays warm in L2 from one draw of a place to the next)
 //   impl   vsk (the library's exports on its own buffers), kernel (the span kernels under them,
-//          one call a row), scalar (a plain per-pixel loop of our rule), and the others:
+//          one call a row; for fast, the span table a fast buffer draws with inside its target,
+//          and inside: the run decoder it drew with before), scalar (a plain per-pixel loop of
+//          our rule), and the others:
 //          sdl_*, pixman_*, memcpy, and floor (blend/mask only: a plain read of the source plus
 //          a read and write of the target, the least memory traffic a blend can make); fast/*/*_keyed draw the two-class picture that SDL's
 //          colour-key blit draws (translucent pixels made opaque), the same work as that blit
@@ -27,6 +29,7 @@
 #include <vsk/vsk.h>
 
 #include "core/fast_coding.h"
+#include "core/fast_spans.h"
 #include "core/pixel_kernels.h"
 
 namespace {
@@ -93,6 +96,12 @@ struct Source {
     int alphaStride = 0;
     std::vector<std::vector<uint8_t>> fastRows;
     std::vector<std::vector<uint8_t>> keyedFastRows;  // the two-class picture SDL's colour key draws
+    // The rows of each in one block with their span tables, as a fast buffer keeps them.
+    struct Coded {
+        std::vector<uint8_t> code;
+        std::vector<size_t> rowStart{0};
+        vsk::fast::SpanTable spans;
+    } fastCoded, keyedCoded;
     SDL_Surface* sdlBlend = nullptr;
     SDL_Surface* sdlBlendRle = nullptr;
     SDL_Surface* sdlKeyRle = nullptr;
@@ -118,6 +127,8 @@ struct Source {
         std::vector<uint32_t> twoClass(keyed);
         for (uint32_t& p : twoClass) p = p == kKey ? 0 : p;
         for (int y = 0; y < s.h; ++y) keyedFastRows.push_back(vsk::fast::encodeRow(&twoClass[y * s.w], s.w));
+        fastCoded = coded(fastRows);
+        keyedCoded = coded(keyedFastRows);
 
         sdlBlend = wrap(pixels.data());
         SDL_SetSurfaceBlendMode(sdlBlend, SDL_BLENDMODE_BLEND);
@@ -139,6 +150,16 @@ struct Source {
         vskFastKeyed = vskCreateFastBufferOptimize(vskRows, 1);
     }
 
+    static Coded coded(const std::vector<std::vector<uint8_t>>& rows) {
+        Coded c;
+        for (const auto& r : rows) {
+            c.code.insert(c.code.end(), r.begin(), r.end());
+            c.rowStart.push_back(c.code.size());
+        }
+        c.spans = vsk::fast::makeSpans(c.code.data(), c.rowStart.data(), int(rows.size()));
+        return c;
+    }
+
     const uint32_t* row(int y) const { return pixels.data() + static_cast<size_t>(y) * scene.w; }
 
     SDL_Surface* wrap(uint32_t* px) const {
@@ -146,23 +167,22 @@ struct Source {
     }
 };
 
-// The 1024 x 768 target, seen by each library.
+// The 1024 x 768 target, seen by each library: one block of pixels, the solid buffer's own, so
+// every implementation draws into the same memory (its placement and alignment included).
 struct Target {
-    std::vector<uint32_t> pixels;
+    vskHandle solid;  // a solid buffer, the kind a game window draws into
+    uint32_t* pixels;
     SDL_Surface* sdl;
     pixman_image_t* pixman;
-    vskHandle solid;  // a solid buffer of the same size, the kind a game window draws into
 
-    Target() : pixels(static_cast<size_t>(kTargetW) * kTargetH) {
+    Target() : solid(vskCreateSolidBuffer(kTargetW, kTargetH)), pixels(reinterpret_cast<uint32_t*>(vskGetScanline(solid, 0))) {
         std::mt19937 rng(5);
-        for (uint32_t& p : pixels) p = rng() | 0xFF000000u;
-        solid = vskCreateSolidBuffer(kTargetW, kTargetH);
-        std::memcpy(vskGetScanline(solid, 0), pixels.data(), pixels.size() * 4);
-        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels.data(), kTargetW, kTargetH, 32, kTargetW * 4,
+        for (size_t i = 0; i < size_t(kTargetW) * kTargetH; ++i) pixels[i] = rng() | 0xFF000000u;
+        sdl = SDL_CreateRGBSurfaceWithFormatFrom(pixels, kTargetW, kTargetH, 32, kTargetW * 4,
                                                  SDL_PIXELFORMAT_ARGB8888);
-        pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, pixels.data(), kTargetW * 4);
+        pixman = pixman_image_create_bits(PIXMAN_a8r8g8b8, kTargetW, kTargetH, pixels, kTargetW * 4);
     }
-    uint32_t* at(int x, int y) { return pixels.data() + static_cast<size_t>(y) * kTargetW + x; }
+    uint32_t* at(int x, int y) { return pixels + static_cast<size_t>(y) * kTargetW + x; }
 };
 
 Target& target() {
@@ -185,20 +205,44 @@ using Draw = std::function<void(const Source&, Target&, SDL_Point)>;
 
 // Each row of kernels applied to every source row at one position, as a caller drawing a
 // rectangle would: the target row kAhead rows on is prefetched.
-template <typename RowOp>
+// Rows that only store (copies, opaque fills) ask for nothing ahead, as the library's own.
+template <bool readsTarget = true, typename RowOp>
 Draw rows(RowOp op) {
     return [op](const Source& s, Target& t, SDL_Point p) {
         for (int y = 0; y < s.scene.h; ++y) {
-            if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
+            if (readsTarget && y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
             op(t.at(p.x, p.y + y), s, y);
         }
     };
+}
+
+template <typename RowOp>
+Draw storeRows(RowOp op) {
+    return rows<false>(op);
 }
 
 Draw sdlBlit(SDL_Surface* Source::*which) {
     return [which](const Source& s, Target& t, SDL_Point p) {
         SDL_Rect r{p.x, p.y, s.scene.w, s.scene.h};
         SDL_BlitSurface(s.*which, nullptr, t.sdl, &r);
+    };
+}
+
+// The decoders under a fast buffer's draw inside its target: the span table it uses, and the
+// run decoder it used before (for comparison).
+Draw spansOf(Source::Coded Source::*which) {
+    return [which](const Source& s, Target& t, SDL_Point p) {
+        const Source::Coded& c = s.*which;
+        vsk::px::Rect dst{{t.pixels, size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::fast::drawSpans(c.spans, c.code.data(), 0, s.scene.h, dst);
+    };
+}
+
+Draw insideOf(Source::Coded Source::*which) {
+    return [which](const Source& s, Target& t, SDL_Point p) {
+        const Source::Coded& c = s.*which;
+        vsk::px::Rect dst{{t.pixels, size_t(kTargetW), nullptr}, p.x, p.y};
+        vsk::fast::drawInside(c.code.data(), c.rowStart.data(), s.scene.h, dst, s.scene.w);
     };
 }
 
@@ -276,26 +320,14 @@ void registerAll(std::vector<Source>& sources) {
          }},
 
         {"fast", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFast, p.x, p.y); }},
-        {"fast", "kernel",
-         [](const Source& s, Target& t, SDL_Point p) {
-             for (int y = 0; y < s.scene.h; ++y) {
-                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
-                 const std::vector<uint8_t>& code = s.fastRows[y];
-                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
-             }
-         }},
+        {"fast", "kernel", spansOf(&Source::fastCoded)},
+        {"fast", "inside", insideOf(&Source::fastCoded)},
         {"fast", "sdl_colorkey_rle", sdlBlit(&Source::sdlKeyRle)},
         // The same work as the colour key: skips and copies only, no translucent pixels.
         {"fast", "vsk_keyed",
          [](const Source& s, Target& t, SDL_Point p) { vskDrawBuffer(t.solid, s.vskFastKeyed, p.x, p.y); }},
-        {"fast", "kernel_keyed",
-         [](const Source& s, Target& t, SDL_Point p) {
-             for (int y = 0; y < s.scene.h; ++y) {
-                 if (y + kAhead < s.scene.h) vsk::px::prefetchSpan(t.at(p.x, p.y + y + kAhead), s.scene.w);
-                 const std::vector<uint8_t>& code = s.keyedFastRows[y];
-                 vsk::fast::drawRow(code.data(), code.size(), t.at(0, p.y + y), p.x, kTargetW);
-             }
-         }},
+        {"fast", "kernel_keyed", spansOf(&Source::keyedCoded)},
+        {"fast", "inside_keyed", insideOf(&Source::keyedCoded)},
         {"fast", "sdl_blend_rle", sdlBlit(&Source::sdlBlendRle)},
 
         {"fill_opaque", "vsk",
@@ -303,12 +335,12 @@ void registerAll(std::vector<Source>& sources) {
              vskFillRect(t.solid, p.x, p.y, p.x + s.scene.w, p.y + s.scene.h, colourOf(kPaint));
          }},
         {"fill_opaque", "kernel",
-         rows([](uint32_t* d, const Source& s, int) { px::fillSpanOpaque(d, s.scene.w, kPaint); })},
+         storeRows([](uint32_t* d, const Source& s, int) { px::fillSpanOpaque(d, s.scene.w, kPaint); })},
         {"fill_opaque", "scalar",
-         rows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanOpaque(d, s.scene.w, kPaint); })},
+         storeRows([](uint32_t* d, const Source& s, int) { px::scalar::fillSpanOpaque(d, s.scene.w, kPaint); })},
         {"fill_opaque", "pixman_fill",
          [](const Source& s, Target& t, SDL_Point p) {
-             pixman_fill(t.pixels.data(), kTargetW, 32, p.x, p.y, s.scene.w, s.scene.h, kPaint);
+             pixman_fill(t.pixels, kTargetW, 32, p.x, p.y, s.scene.w, s.scene.h, kPaint);
          }},
         {"fill_opaque", "sdl_fillrect",
          [](const Source& s, Target& t, SDL_Point p) {
@@ -331,9 +363,9 @@ void registerAll(std::vector<Source>& sources) {
          }},
 
         {"copy", "vsk", [](const Source& s, Target& t, SDL_Point p) { vskCopyBuffer(t.solid, s.vskRows, p.x, p.y); }},
-        {"copy", "kernel", rows([](uint32_t* d, const Source& s, int y) { px::copySpan(d, s.row(y), s.scene.w); })},
+        {"copy", "kernel", storeRows([](uint32_t* d, const Source& s, int y) { px::copySpan(d, s.row(y), s.scene.w); })},
         {"copy", "memcpy",
-         rows([](uint32_t* d, const Source& s, int y) { std::memcpy(d, s.row(y), static_cast<size_t>(s.scene.w) * 4); })},
+         storeRows([](uint32_t* d, const Source& s, int y) { std::memcpy(d, s.row(y), static_cast<size_t>(s.scene.w) * 4); })},
         {"copy", "sdl_blit", sdlBlit(&Source::sdlCopy)},
     };
     for (const Entry& e : entries)

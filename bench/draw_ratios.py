@@ -9,6 +9,8 @@ Every benchmark runs three rounds, interleaved at random, and the best time of e
 a busy machine disturbs the ratios less; the spread of the three rounds' own ratios follows the
 table, and the machine's load average is printed before and after the run. A ratio above 1 means vsk is faster. The *_keyed rows draw the fast buffer of the two-class
 picture SDL's colour key draws (translucent pixels made opaque): the same work as that blit.
+The fast "kernel" rows draw through the span table a fast buffer draws with inside its target,
+the "inside" rows through the run decoder it used before, for comparison.
 """
 import collections
 import json
@@ -24,10 +26,10 @@ TARGETS = [
     ("blend", "sdl_blend", dict.fromkeys(BIG, 4.0)),
     ("blend", "pixman_over", {"sprite32": 1.4, "src256": 1.6, "spread32": 1.4}),
     # ours within 1.15 x of the least traffic a blend can make: floor's time / ours >= 1 / 1.15
-    ("blend", "floor", {"src1024x768": round(1 / 1.15, 2)}),
+    ("blend", "floor", {"sprite32": round(1 / 1.15, 2), "src1024x768": round(1 / 1.15, 2)}),
     ("blend", "sdl_blend_rle", {}), ("blend", "scalar", {}),
     ("mask", "pixman_over_a8", {"sprite32": 1.4, "src256": 1.6, "spread32": 1.4}),
-    ("mask", "floor", {"src1024x768": round(1 / 1.15, 2)}), ("mask", "scalar", {}),
+    ("mask", "floor", {"sprite32": round(1 / 1.15, 2), "src1024x768": round(1 / 1.15, 2)}), ("mask", "scalar", {}),
     ("fast", "sdl_colorkey_rle", {"sprite32": 1.25, "src256": 1.1, "src1024x768": 0.95, "spread32": 1.25}),
     ("fast", "sdl_blend_rle", {}),
     ("fill_opaque", "pixman_fill", {"sprite32": 1.0, "src256": 1.0, "src1024x768": 1.1, "spread32": 1.0}),
@@ -61,7 +63,8 @@ def main():
     print("ratio = other's time / ours; ! marks a missed target\n")
     print(f"{'op':12} {'vs':18} {'ours':12} " + " ".join(f"{s:>12}" for s in SCENES) + "   targets")
     for op, other, targets in TARGETS:
-        for ours in ("vsk", "kernel") + (("vsk_keyed", "kernel_keyed") if op == "fast" else ()):
+        fast_rows = ("inside", "vsk_keyed", "kernel_keyed", "inside_keyed")
+        for ours in ("vsk", "kernel") + (fast_rows if op == "fast" else ()):
             cells = []
             for scene in SCENES:
                 mine, theirs = best.get(f"{op}/{scene}/{ours}"), best.get(f"{op}/{scene}/{other}")

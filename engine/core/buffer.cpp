@@ -189,6 +189,7 @@ bool tfastBuffer::ClearBuffer() {
   fCode.clear();
   fRowStart.clear();
   fReach = 0;
+  fSpans = {};
   return true;
 }
 
@@ -231,6 +232,7 @@ bool tfastBuffer::CreateFromCode(uint16_t width, const std::vector<std::vector<u
       fCode.insert(fCode.end(), row.begin(), row.end());
       fRowStart.push_back(fCode.size());
     }
+    fSpans = fast::makeSpans(fCode.data(), fRowStart.data(), int(rows.size()));
   } catch (const std::bad_alloc&) {
     ClearBuffer();
     return false;
@@ -262,7 +264,7 @@ bool tfastBuffer::Draw(TCustomBuffer* target, int x, int y, int w, int h, int sx
   const uint8_t* code = fCode.data();
   if (sx == 0 && w == fWidth && x >= 0 && x + fReach <= target->fWidth) {
     // Whole rows, padding and all, inside the target: no run needs a check.
-    fast::drawInside(code, &fRowStart[size_t(sy + first)], last - first, px::Rect{lines, x, y + first}, w);
+    fast::drawSpans(fSpans, code, sy + first, last - first, px::Rect{lines, x, y + first});
     return true;
   }
   constexpr int kBatch = 64; // rows handed to the clipping decoder at a time

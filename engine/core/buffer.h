@@ -8,6 +8,7 @@
 
 #include <vsk/vsk.h>
 
+#include "core/fast_spans.h"
 #include "core/object.h"
 #include "core/pixel_kernels.h"
 
@@ -106,8 +107,8 @@ public:
 };
 
 // A read-only run-length coded copy of another buffer, for quick sprite drawing. The rows'
-// codes lie one after another in one block, each checked when the buffer is made, so a draw
-// wholly inside its target decodes them without a check a run.
+// codes lie one after another in one block, each checked when the buffer is made, and their
+// spans are listed then too, so a draw wholly inside its target reads no run header at all.
 class tfastBuffer final : public TCustomBuffer {
 public:
   tfastBuffer() : TCustomBuffer(kTypeFastBuffer) {}
@@ -130,6 +131,7 @@ private:
   std::vector<uint8_t> fCode;     // every row's code, top to bottom
   std::vector<size_t> fRowStart;  // row y is fCode[fRowStart[y] .. fRowStart[y + 1])
   long fReach = 0;                // the furthest any row's draw reaches from its left edge
+  fast::SpanTable fSpans;         // the runs that draw, for draws inside the target
 };
 
 // Buffers come from the table's own note of them: no dynamic_cast on the exports' hot path.

@@ -97,6 +97,16 @@ inline __m128i blendFour(__m128i s, __m128i d) {
 // Runs are mostly short (sprite edges), so they are moved inline rather than through calls.
 struct Sse2Runs {
     void copy(uint32_t* dst, const uint8_t* pixels, int n) const {
+        if (n >= 4 && n <= 16) {  // four moves of four, overlapping, placed without a branch
+            const int second = n < 8 ? n - 4 : 4, third = n < 8 ? 0 : n - 8;
+            __m128i a = load4(pixels), b = load4(pixels + 4 * second);
+            __m128i c = load4(pixels + 4 * third), d = load4(pixels + 4 * (n - 4));
+            store4(dst, a);
+            store4(dst + second, b);
+            store4(dst + third, c);
+            store4(dst + n - 4, d);
+            return;
+        }
         if (n >= 64) {
             std::memcpy(dst, pixels, static_cast<size_t>(n) * 4);
             return;
@@ -189,6 +199,9 @@ void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstW
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Sse2Runs>(jobs, count, x, dstWidth); }
 void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
     decodeRowsInside<Sse2Runs>(code, rowStart, count, dst, width);
+}
+void drawSpans(const SpanTable& table, const uint8_t* code, int first, int count, const px::Rect& dst) {
+    decodeSpansInside<Sse2Runs>(table, code, first, count, dst);
 }
 }  // namespace sse2
 

@@ -38,9 +38,22 @@ struct Avx2Runs {
         return _mm256_blendv_epi8(blended, s, _mm256_cmpeq_epi32(alpha, alphaMask));
     }
 
-    // Overlapping moves: every pixel is written with its own stored value, some twice.
+    // Overlapping moves: every pixel is written with its own stored value, some twice. Runs of
+    // 8..32 pixels (most of a sprite's) take four moves of eight whose places follow from the
+    // count with no branch: 0, then 8 or n - 8, then n - 16 or 0, then n - 8.
     void copy(uint32_t* dst, const uint8_t* pixels, int n) const {
-        if (n >= 8) {
+        if (n >= 8 && n <= 16) {
+            __m256i a = load8(pixels), d = load8(pixels + 4 * (n - 8));
+            store8(dst, a);
+            store8(dst + n - 8, d);
+        } else if (n > 16 && n <= 32) {
+            __m256i a = load8(pixels), b = load8(pixels + 32);
+            __m256i c = load8(pixels + 4 * (n - 16)), d = load8(pixels + 4 * (n - 8));
+            store8(dst, a);
+            store8(dst + 8, b);
+            store8(dst + n - 16, c);
+            store8(dst + n - 8, d);
+        } else if (n > 32) {
             int i = 0;
             for (; i + 16 < n; i += 16) {
                 store8(dst + i, load8(pixels + 4 * i));
@@ -88,6 +101,9 @@ void drawRow(const uint8_t* code, size_t size, uint32_t* dstRow, int x, int dstW
 void drawRows(const RowJob* jobs, int count, int x, int dstWidth) { decodeRows<Avx2Runs>(jobs, count, x, dstWidth); }
 void drawInside(const uint8_t* code, const size_t* rowStart, int count, const px::Rect& dst, int width) {
     decodeRowsInside<Avx2Runs>(code, rowStart, count, dst, width);
+}
+void drawSpans(const SpanTable& table, const uint8_t* code, int first, int count, const px::Rect& dst) {
+    decodeSpansInside<Avx2Runs>(table, code, first, count, dst);
 }
 }  // namespace avx2
 

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "core/fast_coding.h"
+#include "core/fast_spans.h"
 #include "core/pixel_kernels.h"
 
 namespace vsk::fast {
@@ -145,6 +146,45 @@ inline void decodeRowsInside(const uint8_t* code, const size_t* rowStart, int co
     for (int i = 0; i < count; ++i) {
         if (i + kAhead < count) px::prefetchSpan(dst.row(i + kAhead), width);
         decodeRowInside(runs, code + rowStart[i], code + rowStart[i + 1], dst.row(i));
+    }
+}
+
+// The spans of rows first .. first + count - 1 drawn wholly inside the target: the copies in
+// one loop, then the blends in another, which asks for the target lines of the blend kAhead on
+// (a blend reads the target; a copy only stores, and waits for nothing). rowAt(r) is the target
+// address of source row first + r.
+template <typename Runs, typename RowAt>
+inline void drawSpanLists(const Runs& runs, const SpanTable& table, const uint8_t* code, int first, int count,
+                          int x, RowAt rowAt) {
+    constexpr long kAhead = 6;
+    const Span* s = table.copies.data() + table.copyStart[first];
+    const Span* end = table.copies.data() + table.copyStart[first + count];
+    for (; s < end; ++s) runs.copy(rowAt(long{s->row} - first) + x + s->x, code + s->pixels, s->count);
+    s = table.blends.data() + table.blendStart[first];
+    end = table.blends.data() + table.blendStart[first + count];
+    for (const Span* ahead = s; ahead < end && ahead < s + kAhead; ++ahead)
+        px::prefetchSpan(rowAt(long{ahead->row} - first) + x + ahead->x, ahead->count);
+    for (; s < end; ++s) {
+        if (end - s > kAhead) {
+            const Span& next = s[kAhead];
+            px::prefetchSpan(rowAt(long{next.row} - first) + x + next.x, next.count);
+        }
+        long stored = (long{s->count} + 7) & ~7L;
+        runs.blend(rowAt(long{s->row} - first) + x + s->x, code + s->pixels, s->count, stored, stored);
+    }
+}
+
+template <typename Runs>
+inline void decodeSpansInside(const SpanTable& table, const uint8_t* code, int first, int count,
+                              const px::Rect& dst) {
+    const Runs runs;
+    if (dst.rows.rows != nullptr) {
+        uint32_t* const* rows = dst.rows.rows + dst.y;
+        drawSpanLists(runs, table, code, first, count, dst.x, [rows](long r) { return rows[r]; });
+    } else {
+        uint32_t* const base = dst.rows.block + size_t(dst.y) * dst.rows.stride;
+        const size_t stride = dst.rows.stride;
+        drawSpanLists(runs, table, code, first, count, dst.x, [base, stride](long r) { return base + size_t(r) * stride; });
     }
 }
 

@@ -33,12 +33,18 @@ inline void copySpan(uint32_t* dst, const uint32_t* src, int n) {
 // Asks for the cache lines of a span that will be drawn soon. Row loops call it a row or two
 // ahead: short rows of a sprite each start on a new page, where the hardware prefetchers do not
 // follow, and a blended draw must read the destination before it can write it.
-inline void prefetchSpan(const uint32_t* p, int n) {
+// Always inlined: GCC 12 takes a call of it for one without effect (a prefetch does not count)
+// and drops the call before it inlines it, so an ordinary inline function asks for nothing.
+[[gnu::always_inline]] inline void prefetchSpan(const uint32_t* p, int n) {
     if (p == nullptr || n <= 0) return;
     const char* first = reinterpret_cast<const char*>(p);
     const char* last = reinterpret_cast<const char*>(p + n - 1);
-    for (const char* at = first; at < last && at < first + 256; at += 64) __builtin_prefetch(at, 1);
+    __builtin_prefetch(first, 1);
+    // A sprite's row (up to 32 pixels) lies on at most three lines, asked for without a loop.
+    // Longer rows ask for their first line only: the hardware follows from there.
+    if (n > 32) return;
     __builtin_prefetch(last, 1);
+    if (n > 16) __builtin_prefetch(first + 64, 1);
 }
 
 // Rows of a picture: one block of rows `stride` pixels apart, or one pointer a row.

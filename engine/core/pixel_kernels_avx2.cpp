@@ -78,7 +78,9 @@ inline void tail(uint32_t* dst, const uint32_t* src, int n, Step step) {
 
 }  // namespace
 
-void blendSpan(uint32_t* dst, const uint32_t* src, int n) {
+// The span loops, inlined into the rectangle loops too: there the constants are made once a draw
+// and no call is made a row (a sprite's rows are short, so that is a good part of their cost).
+[[gnu::always_inline]] inline void blendRow(uint32_t* dst, const uint32_t* src, int n) {
     int i = 0;
     for (; i + 8 <= n; i += 8) {
         __m256i s = load(src + i);
@@ -90,19 +92,27 @@ void blendSpan(uint32_t* dst, const uint32_t* src, int n) {
     });
 }
 
-void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
+[[gnu::always_inline]] inline void maskRow(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) {
     const __m256i paint = _mm256_set1_epi32(static_cast<int>(colour));
     int i = 0;
     for (; i + 8 <= n; i += 8) drawStep(dst + i, paint, load(src + i));
     tail(dst + i, src + i, n - i, [paint](uint32_t* d, const uint32_t* s) { drawStep(d, paint, load(s)); });
 }
 
+void blendSpan(uint32_t* dst, const uint32_t* src, int n) { blendRow(dst, src, n); }
+void maskSpan(uint32_t* dst, const uint32_t* src, int n, uint32_t colour) { maskRow(dst, src, n, colour); }
+
 // Stores a whole cache line at a time on line boundaries; the ragged ends are covered by
 // unaligned stores that overlap the aligned ones (the same colour written twice).
 void fillSpanOpaque(uint32_t* dst, int n, uint32_t colour) {
     const __m256i c = _mm256_set1_epi32(static_cast<int>(colour));
-    if (n < 16) {
-        if (n >= 8) {
+    if (n <= 32) {
+        if (n >= 16) {  // four stores, overlapping where n < 32
+            store(dst, c);
+            store(dst + 8, c);
+            store(dst + n - 16, c);
+            store(dst + n - 8, c);
+        } else if (n >= 8) {
             store(dst, c);
             store(dst + n - 8, c);
         } else if (n >= 4) {
@@ -172,12 +182,12 @@ void copySpan(uint32_t* dst, const uint32_t* src, int n) {
 }
 
 
-void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blendSpan>(dst, src, w, h); }
+void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blendRow>(dst, src, w, h); }
 void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
-    paintRect<maskSpan>(dst, src, w, h, colour);
+    paintRect<maskRow>(dst, src, w, h, colour);
 }
-void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan>(dst, src, w, h); }
-void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque>(dst, w, h, colour); }
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan, false>(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque, false>(dst, w, h, colour); }
 void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanBlend>(dst, w, h, colour); }
 
 }  // namespace vsk::px::avx2

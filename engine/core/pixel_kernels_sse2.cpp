@@ -122,8 +122,8 @@ void blendRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<blen
 void maskRect(const Rect& dst, const Rect& src, int w, int h, uint32_t colour) {
     paintRect<maskSpan>(dst, src, w, h, colour);
 }
-void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan>(dst, src, w, h); }
-void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque>(dst, w, h, colour); }
+void copyRect(const Rect& dst, const Rect& src, int w, int h) { sourceRect<copySpan, false>(dst, src, w, h); }
+void fillRectOpaque(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanOpaque, false>(dst, w, h, colour); }
 void fillRectBlend(const Rect& dst, int w, int h, uint32_t colour) { fillRect<fillSpanBlend>(dst, w, h, colour); }
 
 }  // namespace vsk::px::sse2

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "core/buffer.h"
+#include "core/fast_spans.h"
 #include "core/pixel_kernels.h"
 
 namespace fast = vsk::fast;
@@ -359,6 +360,109 @@ TEST_P(InsideDecode, MatchesTheClippingDecoder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Decoders, InsideDecode, ::testing::ValuesIn(kInsideDecoders),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+struct SpanDecoder {
+    const char* name;
+    bool (*available)();
+    decltype(&fast::drawSpans) draw;
+};
+
+void PrintTo(const SpanDecoder& d, std::ostream* os) { *os << d.name; }
+
+const SpanDecoder kSpanDecoders[] = {
+    {"dispatched", always, fast::drawSpans},
+    {"sse2", always, fast::sse2::drawSpans},
+    {"avx2", vsk::px::cpuHasAvx2, fast::avx2::drawSpans},
+};
+
+class SpanDecode : public ::testing::TestWithParam<SpanDecoder> {
+protected:
+    void SetUp() override {
+        if (!GetParam().available()) GTEST_SKIP() << "CPU lacks " << GetParam().name;
+    }
+    std::mt19937 rng{11};
+
+    // A row of stretches of one class each (transparent, opaque, translucent), up to maxRun long.
+    std::vector<uint32_t> randomRow(int w, uint32_t maxRun) {
+        std::vector<uint32_t> src;
+        while (int(src.size()) < w) {
+            uint32_t cls = rng() % 3, len = 1 + rng() % maxRun;
+            for (uint32_t i = 0; i < len && int(src.size()) < w; ++i)
+                src.push_back((cls == 0 ? 0u : cls == 1 ? 255u : 1 + rng() % 254) << 24 | (rng() & 0xFFFFFF));
+        }
+        return src;
+    }
+};
+
+// Random pictures (short runs of every length a copy's cases split at, and long ones with
+// two-byte counts) drawn at every place where the rows fit, and every band of rows: the same
+// pixels as the clipping decoder.
+TEST_P(SpanDecode, MatchesTheClippingDecoder) {
+    struct Shape {
+        int maxWidth;
+        uint32_t maxRun;
+    };
+    for (Shape shape : {Shape{70, 40}, Shape{600, 400}}) {
+        for (int rep = 0; rep < 12; ++rep) {
+            int w = 1 + int(rng() % shape.maxWidth), h = 1 + int(rng() % 6), tw = w + 8 + int(rng() % 20);
+            std::vector<std::vector<uint8_t>> rows;
+            std::vector<size_t> starts{0};
+            std::vector<uint8_t> block;
+            long reach = 0;
+            for (int y = 0; y < h; ++y) {
+                std::vector<uint32_t> src = randomRow(w, shape.maxRun);
+                rows.push_back(fast::encodeRow(src.data(), w));
+                long r = fast::checkedReach(rows.back().data(), rows.back().size(), w);
+                ASSERT_GE(r, 0);
+                reach = std::max(reach, r);
+                block.insert(block.end(), rows.back().begin(), rows.back().end());
+                starts.push_back(block.size());
+            }
+            fast::SpanTable table = fast::makeSpans(block.data(), starts.data(), h);
+            ASSERT_EQ(table.rows(), h);
+            int step = shape.maxWidth > 100 ? 7 : 1;
+            for (int x = 0; x + reach <= tw; x += step)
+                for (int first = 0; first < h; ++first) {
+                    int count = 1 + int(rng() % (h - first));
+                    SCOPED_TRACE(testing::Message() << "rep " << rep << " x " << x << " rows " << first << "+" << count
+                                                    << " width " << w << " onto " << tw);
+                    std::vector<uint32_t> target(size_t(tw) * count);
+                    for (uint32_t& p : target) p = rng();
+                    std::vector<uint32_t> want = target;
+                    for (int y = 0; y < count; ++y)
+                        fast::drawRow(rows[first + y].data(), rows[first + y].size(), want.data() + size_t(y) * tw, x, tw);
+                    GetParam().draw(table, block.data(), first, count, vsk::px::Rect{{target.data(), size_t(tw), nullptr}, x, 0});
+                    ASSERT_EQ(target, want);
+                }
+        }
+    }
+}
+
+// A target of one allocation a row, as a rows buffer keeps them: the same pixels as a block.
+TEST_P(SpanDecode, RowPointersGiveTheSamePixelsAsABlock) {
+    constexpr int kW = 45, kH = 5, kTw = 64;
+    std::vector<std::vector<uint8_t>> rows;
+    std::vector<size_t> starts{0};
+    std::vector<uint8_t> block;
+    for (int y = 0; y < kH; ++y) {
+        std::vector<uint32_t> src = randomRow(kW, 20);
+        rows.push_back(fast::encodeRow(src.data(), kW));
+        block.insert(block.end(), rows.back().begin(), rows.back().end());
+        starts.push_back(block.size());
+    }
+    fast::SpanTable table = fast::makeSpans(block.data(), starts.data(), kH);
+    std::vector<uint32_t> pixels(size_t(kTw) * kH);
+    for (uint32_t& p : pixels) p = rng();
+    std::vector<uint32_t> separate = pixels;
+    std::vector<uint32_t*> rowPointers;
+    for (int y = kH - 1; y >= 0; --y) rowPointers.insert(rowPointers.begin(), separate.data() + size_t(y) * kTw);
+    GetParam().draw(table, block.data(), 1, kH - 1, vsk::px::Rect{{pixels.data(), size_t(kTw), nullptr}, 3, 1});
+    GetParam().draw(table, block.data(), 1, kH - 1, vsk::px::Rect{{nullptr, 0, rowPointers.data()}, 3, 1});
+    EXPECT_EQ(pixels, separate);
+}
+
+INSTANTIATE_TEST_SUITE_P(Decoders, SpanDecode, ::testing::ValuesIn(kSpanDecoders),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // A fast buffer drawn through the export at every place around a small target, the edges
