@@ -1,55 +1,21 @@
 // The command line of every data generator (the shared main): an option is answered or refused,
 // never taken for the output folder.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "program_run.h"
 #include "scratch_dir.h"
 
-namespace fs = std::filesystem;
-
 namespace {
-struct Outcome {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string slurp(const fs::path& file) {
-  std::ifstream in(file);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-// Everything the folder holds, by relative path.
-std::set<std::string> listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir)) names.insert(fs::relative(entry.path(), dir).string());
-  return names;
-}
-
 class GeneratorCommandLine : public ScratchDir {
  protected:
   // Runs the probe generator in a working folder of its own, which holds nothing else.
-  Outcome generate(const std::vector<std::string>& args) {
-    fs::create_directories(path("work"));
-    std::string command = "cd '" + path("work").string() + "' && '" GEN_PROBE "'";
-    for (const auto& arg : args) command += " '" + arg + "'";
-    command += " >'" + path("out.txt").string() + "' 2>'" + path("err.txt").string() + "'";
-    Outcome run;
-    const int raw = std::system(command.c_str());
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = slurp(path("out.txt"));
-    run.err = slurp(path("err.txt"));
-    return run;
-  }
-  std::set<std::string> written() { return listing(path("work")); }
+  ProgramRun generate(const std::vector<std::string>& args) { return runProgram(path("work"), GEN_PROBE, args); }
+  std::set<std::string> written() { return folderListing(path("work")); }
 };
 
 struct Refused {
@@ -59,7 +25,7 @@ struct Refused {
 
 TEST_F(GeneratorCommandLine, HelpPrintsTheUsageAndWritesNothing) {
   for (const auto& args : std::vector<std::vector<std::string>>{{"--help"}, {"-h"}, {"out", "--help"}}) {
-    const Outcome run = generate(args);
+    const ProgramRun run = generate(args);
     EXPECT_EQ(run.status, 0) << args[0];
     EXPECT_NE(run.out.find("usage: "), std::string::npos) << run.out;
     EXPECT_NE(run.out.find("OUTDIR"), std::string::npos) << run.out;
@@ -83,7 +49,7 @@ TEST_F(GeneratorCommandLine, RefusesOptionsAMissingFolderAndUnknownGeneratorsWri
   };
   for (const auto& refused : cases) {
     const std::string shown = refused.args.empty() ? "(nothing)" : refused.args.back();
-    const Outcome run = generate(refused.args);
+    const ProgramRun run = generate(refused.args);
     EXPECT_EQ(run.status, 2) << shown;
     EXPECT_NE(run.err.find(refused.said), std::string::npos) << shown << ": " << run.err;
     EXPECT_EQ(run.out, "") << shown;
@@ -98,8 +64,8 @@ TEST_F(GeneratorCommandLine, WritesEveryGeneratorOrThoseNamed) {
       {{"deep/er", "first", "second"}, {"deep", "deep/er", "deep/er/first.txt", "deep/er/second.txt"}},
   };
   for (const auto& [args, files] : cases) {
-    fs::remove_all(path("work"));
-    const Outcome run = generate(args);
+    std::filesystem::remove_all(path("work"));
+    const ProgramRun run = generate(args);
     EXPECT_EQ(run.status, 0) << args[0] << ": " << run.err;
     EXPECT_EQ(written(), files) << args[0];
   }
