@@ -2,12 +2,43 @@
 #   bin/<command>                          the games under their product names, vsk-demo
 #   share/vessik/<command>/                each program's generated data (0644 files, 0755 folders)
 #   lib/<triplet>/vessik/                  private libraries: the kit and the OMEGA engine
+#   lib/ (lib/<triplet>/ in /usr)          libvsk, vsk.pc and the CMake package files
 #   share/applications, icons, metainfo, man, doc: what a desktop and a packager look for
 # Every path is relative to the prefix, and programs find their data from their own place,
 # so an install can be moved as a whole.
 include(GNUInstallDirs)
 
 set(VSK_PRODUCT vessik)
+
+# The public library's folder (libvsk, vsk.pc, the CMake package files) is chosen when the
+# install runs, because only then is the prefix known (`cmake --install --prefix`, CPack): an
+# install to /usr, as the Debian packages are, goes to the multiarch folder lib/<triplet> that
+# Debian wants; any other prefix to lib, where `PKG_CONFIG_PATH=P/lib/pkgconfig` finds it. This
+# is GNUInstallDirs' own rule, which it applies to the prefix given when configuring only. A
+# libdir of one's own (-DCMAKE_INSTALL_LIBDIR=lib64) is kept for every prefix.
+#   VSK_PUBLIC_LIBDIRS   the folders an install may choose (files that name it are made for each)
+#   VSK_INSTALL_LIBDIR   for install() destinations: the script expands it to the one chosen
+if(CMAKE_LIBRARY_ARCHITECTURE AND CMAKE_INSTALL_LIBDIR MATCHES "^lib(/${CMAKE_LIBRARY_ARCHITECTURE})?$")
+  set(VSK_PUBLIC_LIBDIRS lib lib/${CMAKE_LIBRARY_ARCHITECTURE})
+  install(CODE "
+    if(CMAKE_INSTALL_PREFIX MATCHES \"^/usr/?$\")
+      set(VSK_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE})
+    else()
+      set(VSK_LIBDIR lib)
+    endif()" ALL_COMPONENTS)
+  set(VSK_INSTALL_LIBDIR "\${VSK_LIBDIR}")
+else()
+  set(VSK_PUBLIC_LIBDIRS ${CMAKE_INSTALL_LIBDIR})
+  set(VSK_INSTALL_LIBDIR ${CMAKE_INSTALL_LIBDIR})
+endif()
+# Where a program installed in bin/ finds libvsk, whichever folder the install chose: its run
+# path, relative to bin/ (so an unpacked or moved install works too).
+set(VSK_PUBLIC_LIB_RPATH "")
+foreach(libdir ${VSK_PUBLIC_LIBDIRS})
+  get_filename_component(libdir ${libdir} ABSOLUTE BASE_DIR ${CMAKE_INSTALL_PREFIX})
+  file(RELATIVE_PATH libdir ${CMAKE_INSTALL_FULL_BINDIR} ${libdir})
+  list(APPEND VSK_PUBLIC_LIB_RPATH "$ORIGIN/${libdir}")
+endforeach()
 set(VSK_DATA_INSTALL_DIR ${CMAKE_INSTALL_DATADIR}/${VSK_PRODUCT})
 if(CMAKE_LIBRARY_ARCHITECTURE AND NOT CMAKE_INSTALL_LIBDIR MATCHES "${CMAKE_LIBRARY_ARCHITECTURE}$")
   set(VSK_PRIVATE_LIBDIR lib/${CMAKE_LIBRARY_ARCHITECTURE}/${VSK_PRODUCT})

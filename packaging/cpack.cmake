@@ -40,6 +40,8 @@ set(CPACK_DEBIAN_VSK_PACKAGE_SECTION libs)
 # The library cache is refreshed through dpkg's trigger, as Debian's libraries do.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/libvsk1/triggers "activate-noawait ldconfig\n")
 set(CPACK_DEBIAN_VSK_PACKAGE_CONTROL_EXTRA ${CMAKE_CURRENT_BINARY_DIR}/libvsk1/triggers)
+# ...and not by the ldconfig calls CPack writes into maintainer scripts of its own.
+set(CPACK_POST_BUILD_SCRIPTS ${CMAKE_CURRENT_SOURCE_DIR}/ldconfig_by_trigger.cmake)
 
 set(CPACK_COMPONENT_VSK-DEV_DESCRIPTION
   "Vessik game library - development files\n The headers, the pkg-config file and the CMake package files for\n building hosts of the Vessik library.")

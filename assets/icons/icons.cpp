@@ -86,13 +86,34 @@ std::string tileSvg(const assets::Image& art, const std::string& artPng, const s
          "</svg>\n";
 }
 
+constexpr const char* kUsage = "usage: gen-icons OUT NAME PICTURE COLOUR [X Y W H]\n";
+
+// The usage (0), a refusal (2) or a run (-1). An option is never taken for a folder or a name.
+int checkArguments(int argc, char** argv) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string(argv[i]) == "--help" || std::string(argv[i]) == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    }
+  }
+  if (argc != 5 && argc != 9) {
+    std::fputs(kUsage, stderr);
+    return 2;
+  }
+  for (int i = 1; i < 5; ++i) {
+    if (argv[i][0] == '-' || argv[i][0] == '\0') {
+      std::fprintf(stderr, "gen-icons: '%s' is an option or empty, not a folder, name, picture or colour\n%s", argv[i],
+                   kUsage);
+      return 2;
+    }
+  }
+  return -1;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 5 && argc != 9) {
-    std::fprintf(stderr, "usage: gen-icons OUT NAME PICTURE COLOUR [X Y W H]\n");
-    return 2;
-  }
+  if (const int status = checkArguments(argc, argv); status >= 0) return status;
   try {
     const fs::path out = argv[1];
     const std::string name = argv[2];

@@ -7,14 +7,17 @@ include(CMakePackageConfigHelpers)
 # CMakeLists.txt reads the same in the tree and against an install.
 add_library(vsk::vsk ALIAS vsk)
 
-set(VSK_PACKAGE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/vsk)
-set(package_out ${CMAKE_CURRENT_BINARY_DIR}/package)
-configure_package_config_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/vskConfig.cmake.in ${package_out}/vskConfig.cmake.genex
-  INSTALL_DESTINATION ${VSK_PACKAGE_DIR}
-  PATH_VARS CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_INCLUDEDIR)
-# The library's file names come from the target, so a change of version or name follows.
-file(GENERATE OUTPUT ${package_out}/vskConfig.cmake INPUT ${package_out}/vskConfig.cmake.genex)
-write_basic_package_version_file(${package_out}/vskConfigVersion.cmake
-  VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
-install(FILES ${package_out}/vskConfig.cmake ${package_out}/vskConfigVersion.cmake
-  DESTINATION ${VSK_PACKAGE_DIR} COMPONENT vsk-dev)
+# vsk_package_files(LIBDIR): the package files of an install whose library is in LIBDIR, in
+# ${VSK_LIBDIR_FILES}/LIBDIR/cmake/vsk (they find the prefix from their depth below it).
+function(vsk_package_files libdir)
+  set(CMAKE_INSTALL_LIBDIR ${libdir})
+  set(out ${VSK_LIBDIR_FILES}/${libdir}/cmake/vsk)
+  set(staged ${CMAKE_CURRENT_BINARY_DIR}/package/${libdir})
+  configure_package_config_file(${CMAKE_CURRENT_SOURCE_DIR}/cmake/vskConfig.cmake.in ${staged}/vskConfig.cmake.genex
+    INSTALL_DESTINATION ${libdir}/cmake/vsk
+    PATH_VARS CMAKE_INSTALL_LIBDIR CMAKE_INSTALL_INCLUDEDIR)
+  # The library's file names come from the target, so a change of version or name follows.
+  file(GENERATE OUTPUT ${out}/vskConfig.cmake INPUT ${staged}/vskConfig.cmake.genex)
+  write_basic_package_version_file(${out}/vskConfigVersion.cmake
+    VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
+endfunction()
