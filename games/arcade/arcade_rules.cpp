@@ -87,11 +87,11 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
   }
   ok = ok && in.coordinate(map.startX) && in.coordinate(map.startY);
   if (!ok) {
-    fail(error, bytes.size() > kMaxMapFile ? "файл слишком велик" : "файл короче, чем нужно, или в нём не число");
+    fail(error, bytes.size() > kMaxMapFile ? _("файл слишком велик") : _("файл короче, чем нужно, или в нём не число"));
     return std::nullopt;
   }
   if (!in.atEnd()) {
-    fail(error, "файл длиннее, чем указывают его счётчики");
+    fail(error, _("файл длиннее, чем указывают его счётчики"));
     return std::nullopt;
   }
   return map;
@@ -100,7 +100,7 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
 std::optional<Map> readMap(const std::filesystem::path& file, std::string* error) {
   std::ifstream in(kit::findFile(file), std::ios::binary);
   if (!in) {
-    fail(error, "файл не открывается");
+    fail(error, _("файл не открывается"));
     return std::nullopt;
   }
   std::vector<uint8_t> bytes;

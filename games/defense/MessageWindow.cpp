@@ -1,5 +1,7 @@
 #include "MessageWindow.h"
 
+#include <kit/translation.h>
+
 #include <algorithm>
 
 #include "Resources.h"
@@ -11,15 +13,15 @@ namespace defense {
 const char* LevelProblemText(TLevelProblem problem) {
   // At most 26 characters a line, the window's width.
   switch (problem) {
-    case TLevelProblem::PictureMissing: return "Нет файла Data.bmp.";
-    case TLevelProblem::PictureEmpty: return "Файл Data.bmp пуст.";
-    case TLevelProblem::PictureTooLarge: return "Файл Data.bmp\rслишком велик.";
-    case TLevelProblem::PictureTooSmall: return "Карта в Data.bmp\rслишком мала.";
-    case TLevelProblem::SettingsUnreadable: return "Не читается файл\rConfig.ini.";
-    case TLevelProblem::NoIntelligence: return "На карте нет ИИ.";
-    case TLevelProblem::NoAlgae: return "На карте нет водорослей.";
+    case TLevelProblem::PictureMissing: return N_("Нет файла Data.bmp.");
+    case TLevelProblem::PictureEmpty: return N_("Файл Data.bmp пуст.");
+    case TLevelProblem::PictureTooLarge: return N_("Файл Data.bmp\rслишком велик.");
+    case TLevelProblem::PictureTooSmall: return N_("Карта в Data.bmp\rслишком мала.");
+    case TLevelProblem::SettingsUnreadable: return N_("Не читается файл\rConfig.ini.");
+    case TLevelProblem::NoIntelligence: return N_("На карте нет ИИ.");
+    case TLevelProblem::NoAlgae: return N_("На карте нет водорослей.");
     case TLevelProblem::PictureDamaged:
-    default: return "Файл Data.bmp\rповреждён.";
+    default: return N_("Файл Data.bmp\rповреждён.");
   }
 }
 
@@ -35,7 +37,7 @@ void ShowMessage(const std::string& titleUtf8, const std::string& textUtf8) {
 void MessageScreen() {
   Window(Game.MessageTitle, 255, 414, 314, 196, 140);
   Text(Game.MessageText, false, 422, 342);
-  if (Button(cp("Понятно"), true, 422, 420, 180) == btClicked) SetScreen(scMainMenu);
+  if (Button(cp(_("Понятно")), true, 422, 420, 180) == btClicked) SetScreen(scMainMenu);
 }
 
 }  // namespace defense

@@ -7,7 +7,8 @@
 
 namespace defense {
 
-// The reason in Russian, in lines that fit the window (UTF-8, '\r' between lines).
+// The reason as written, in lines that fit the window (UTF-8, '\r' between lines); marked
+// for the catalogs, translated where it is shown.
 const char* LevelProblemText(TLevelProblem problem);
 
 // Opens the window (UTF-8 texts) and logs the text to the --state log as "message <text>".

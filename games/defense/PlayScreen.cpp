@@ -150,7 +150,7 @@ void Refused(const char* utf8) {
   LogState(std::string("refused ") + utf8);
 }
 
-void NoWay() { Refused("Туда не пройти!"); }
+void NoWay() { Refused(_("Туда не пройти!")); }
 
 // Orders by hovering a machine and right-clicking it; true when a right click was taken.
 bool HoverOrders(TCell cell) {
@@ -171,8 +171,8 @@ bool HoverOrders(TCell cell) {
 }
 
 void PlaceAt(TCell cell) {
-  if (!RoomForASite()) return Refused("Больше не построить!");
-  if (!PlaceSite(cell.X, cell.Y, PlacingKind)) return Refused("Здесь строить нельзя!");
+  if (!RoomForASite()) return Refused(_("Больше не построить!"));
+  if (!PlaceSite(cell.X, cell.Y, PlacingKind)) return Refused(_("Здесь строить нельзя!"));
   if (UnitAt(Level.CommandCenter).State == stIdle) NoWay();
 }
 

@@ -147,7 +147,7 @@ void BeginNewProfile() {
 // box has the keyboard.
 bool StartAsked() {
   if (Game.NameEdit.Text.empty()) return false;
-  const bool clicked = ButtonOverEditing(cp("Начать"), true, kButtonX, 394, kButtonW) == btClicked;
+  const bool clicked = ButtonOverEditing(cp(_("Начать")), true, kButtonX, 394, kButtonW) == btClicked;
   return clicked || oe.Key_Press(13);
 }
 
@@ -210,12 +210,12 @@ void ProfileList(bool records) {
   if (!chosen.empty()) StartProfile(chosen);
 }
 
-const char* const kCannotSave = "Не могу сохранить профиль!";
+const char* const kCannotSave = N_("Не могу сохранить профиль!");
 
 void EndWindow(const char* title) {
   Window(cp(title), 255, 414, 304, 196, 162);
   Text(KillsText(), false, 422, 388);
-  if (Game.SaveFailed) Text(cp(kCannotSave), false, 422, 446);
+  if (Game.SaveFailed) Text(cp(_(kCannotSave)), false, 422, 446);
 }
 
 // Saves the profile's progress; a failure is said in the window and on stderr, and the
@@ -225,7 +225,7 @@ void SaveProgress(const std::vector<std::pair<std::string, int32_t>>& values) {
   Game.SaveFailed = !SaveProfileValues(Game.Name, values, &error);
   if (!Game.SaveFailed) return;
   std::fprintf(stderr, "defense: the profile cannot be saved: %s\n", error.c_str());
-  LogState(std::string("message ") + kCannotSave);
+  LogState(std::string("message ") + _(kCannotSave));
 }
 
 int32_t SaturatedSum(int32_t a, int32_t b) {
@@ -345,8 +345,8 @@ void StartProfile(const std::string& name) {
   if (!load.message.empty()) std::fprintf(stderr, "defense: level %d: %s\n", p.Level, load.message.c_str());
   if (!load.ok) {
     LogLevel();
-    ShowMessage("Не могу загрузить уровень",
-                "Уровень " + std::to_string(p.Level) + ":\r" + LevelProblemText(load.problem));
+    ShowMessage(_("Не могу загрузить уровень"),
+                _("Уровень ") + std::to_string(p.Level) + ":\r" + _(LevelProblemText(load.problem)));
     PlayMenuMusic();
     return;
   }

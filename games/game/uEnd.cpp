@@ -3,6 +3,7 @@
 #include "uVar.h"
 
 #include <exgine/exgine.h>
+#include <kit/translation.h>
 
 #include <GL/gl.h>
 
@@ -17,17 +18,17 @@ int titleFont = 0, lineFont = 1;
 struct EndText {
   bool won;
   const char* printed; // stdout, after "Tarkelm: "
-  const char* reason;  // on the screen
+  const char* reason;  // on the screen, translated there
 };
 
 EndText TextOf(MatchEnd end) {
   switch (end) {
     case MatchEnd::kPlayerOutOfWorkers:
-      return {false, "defeat: you have no workers and almost no wood", "У племени не осталось рабочих и леса."};
+      return {false, "defeat: you have no workers and almost no wood", N_("У племени не осталось рабочих и леса.")};
     case MatchEnd::kComputerOutOfWorkers:
-      return {true, "victory: the enemy has no workers and almost no wood", "У врага не осталось рабочих и леса."};
-    case MatchEnd::kPlayerBaseFell: return {false, "defeat: your cave has fallen", "Наша пещера пала."};
-    case MatchEnd::kComputerBaseFell: return {true, "victory: the enemy's cave has fallen", "Пещера врага разрушена."};
+      return {true, "victory: the enemy has no workers and almost no wood", N_("У врага не осталось рабочих и леса.")};
+    case MatchEnd::kPlayerBaseFell: return {false, "defeat: your cave has fallen", N_("Наша пещера пала.")};
+    case MatchEnd::kComputerBaseFell: return {true, "victory: the enemy's cave has fallen", N_("Пещера врага разрушена.")};
     case MatchEnd::kNone: break;
   }
   return {false, "", ""};
@@ -70,7 +71,7 @@ void EndMatch(MatchEnd end) {
   World.EndButtonWasDown = true;
   const bool won = PlayerWon(end);
   Log(kRule);
-  Log(won ? "-П-О-Б-Е-Д-А-!-!-!-!-" : "-П-О-Р-А-Ж-Е-Н-И-Е-!-");
+  Log(won ? _("-П-О-Б-Е-Д-А-!-!-!-!-") : _("-П-О-Р-А-Ж-Е-Н-И-Е-!-"));
   Log(kRule);
   State(won ? "result victory" : "result defeat");
   std::printf("Tarkelm: %s\n", ResultLine(end).c_str());
@@ -109,11 +110,11 @@ void DrawEnd() {
   for (const float inset : {0.0f, 196.0f}) Quad(104, 284 + inset, 664, 288 + inset);
   for (const float inset : {0.0f, 556.0f}) Quad(104 + inset, 284, 108 + inset, 484);
   eRender->Blend(0);
-  Centred(titleFont, won ? "ПОБЕДА!" : "ПОРАЖЕНИЕ", 384, 306);
+  Centred(titleFont, won ? _("ПОБЕДА!") : _("ПОРАЖЕНИЕ"), 384, 306);
   glColor3f(1, 1, 1);
-  Centred(lineFont, TextOf(end).reason, 384, 384);
+  Centred(lineFont, _(TextOf(end).reason), 384, 384);
   glColor3f(0.75f, 0.75f, 0.75f);
-  Centred(lineFont, "Нажмите любую клавишу или щёлкните мышью.", 384, 436);
+  Centred(lineFont, _("Нажмите любую клавишу или щёлкните мышью."), 384, 436);
   glColor3f(1, 1, 1);
 }
 

@@ -6,6 +6,8 @@
 #include <kit/translation.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <vector>
 
 namespace {
 
@@ -44,6 +46,34 @@ TEST_F(ConsoleLanguage, IntroductionHelpAndMessagesInEnglish) {
   EXPECT_EQ(game.console.back(), "no such level");
   CommandSetLevel(game, "2");
   EXPECT_EQ(game.console.back(), "level changed to 2");
+}
+
+// The map reader's reasons reach the console translated, after the line that names the map.
+TEST_F(ConsoleLanguage, AMapThatCannotBeReadIsSaidInEnglish) {
+  ASSERT_TRUE(std::getenv("VSK_DATA_ROOT"));
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;  // empty: no file
+    const char* said;
+  };
+  std::vector<uint8_t> longer = arcade::encodeMap(arcade::Map{});
+  longer.push_back(0);
+  const Case cases[] = {
+      {"Missing", {}, "level map 2 cannot be read: cannot be opened"},
+      {"Short", {1}, "level map 2 cannot be read: too short, or a value is not a number"},
+      {"Longer", longer, "level map 2 cannot be read: longer than its counts say"},
+      {"TooLarge", std::vector<uint8_t>(7000, 0xFF), "level map 2 cannot be read: too large"},
+  };
+  bind("en");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove(dir_ / "map" / "lvl2.map");
+    if (!c.bytes.empty()) writeBytes(2, c.bytes);
+    game.level = 2;
+    EXPECT_FALSE(LoadLevel(game));
+    ASSERT_FALSE(game.console.empty());
+    EXPECT_EQ(game.console.back(), c.said);
+  }
 }
 
 TEST_F(ConsoleLanguage, TheOriginalWithNoLocaleOrARussianOne) {

@@ -107,4 +107,28 @@ TEST_F(Language, MenuTutorialAndNameBoxFollowTheChosenLanguage) {
   }
 }
 
+// A level that cannot be read is said in the window in the chosen language, title, level and
+// reason alike.
+TEST_F(Language, ALevelThatCannotBeReadIsSaidInTheChosenLanguage) {
+  ASSERT_TRUE(std::getenv("VSK_DATA_ROOT"));
+  struct Case {
+    const char* lang;
+    const char* title;
+    const char* said;
+  };
+  const Case cases[] = {{"en", "Cannot load the level", "Level 1:Data.bmp is missing."},
+                        {"", "Не могу загрузить уровень", "Уровень 1:Нет файла Data.bmp."}};
+  // Glyphs are recorded without the line breaks between them: compared without spaces.
+  auto unspaced = [](std::string s) { return std::erase(s, ' '), s; };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lang);
+    start({c.lang, {}, *c.lang != 0});
+    StartProfile(cp("Test"));  // the folder holds no levels
+    ASSERT_EQ(Game.Screen, scMessage);
+    const std::string shown = unspaced(frameText());
+    EXPECT_NE(shown.find(unspaced(cp(c.title))), std::string::npos) << shown;
+    EXPECT_NE(shown.find(unspaced(cp(c.said))), std::string::npos) << shown;
+  }
+}
+
 }  // namespace

@@ -76,6 +76,7 @@ class Spine : public ::testing::Test {
     writeLevel(dir, 1, "[Main]\ndemo=true\n");
     writeLevel(dir, 2, "[Main]\ntime=100\nenemies=2\n");
     Game = TGame{};
+    Difficulty = 0;  // the difficulty chosen lives outside Game: a case run after another starts afresh
     defense::Widgets = TWidgets{};
     SetDataDir(dir.string());
     Load();

@@ -240,6 +240,27 @@ TEST_F(GameRun, WithoutItsDataItSaysWhatIsMissingAndFails) {
   EXPECT_NE(said.find("--data DIR"), std::string::npos) << said;
 }
 
+// The result in the log is the player's language; the line on stdout, for the terminal, stays
+// English.
+TEST_F(GameRun, ADefeatIsLoggedInTheChosenLanguageAndPrintedInEnglish) {
+  struct Case {
+    const char* language;
+    const char* logged;
+  };
+  for (const Case& c : {Case{"en", "-D-E-F-E-A-T-!-!-!-!-"}, Case{"", "-П-О-Р-А-Ж-Е-Н-И-Е-!-"}}) {
+    SCOPED_TRACE(c.language);
+    setenv("LANGUAGE", c.language, 1);
+    fs::remove(dir_ / "data" / "log.txt");
+    const int status = run("--frames 100", kSkipIntro + workerClicks(10, 9));
+    unsetenv("LANGUAGE");
+    ASSERT_EQ(status, 0) << std::ifstream(dir_ / "out.txt").rdbuf();
+    const std::vector<std::string> log = lines(dir_ / "data" / "log.txt");
+    ASSERT_GE(log.size(), 2u);
+    EXPECT_EQ(log[log.size() - 2], c.logged);
+    EXPECT_EQ(lines(dir_ / "out.txt"), (std::vector<std::string>{"Tarkelm: defeat: you have no workers and almost no wood"}));
+  }
+}
+
 // The log and the panel's hint in the player's language (LANGUAGE, or a LANG this system has
 // not generated); with no locale the original Russian.
 TEST_F(GameRun, TheLogAndTheHintSpeakTheChosenLanguage) {

@@ -3,6 +3,7 @@
 #include "drawing.h"
 
 #include <kit/codepage.h>
+#include <kit/translation.h>
 #include <kit/vkeys.h>
 
 #include <algorithm>
@@ -63,7 +64,7 @@ void Console::execute(const std::string& typed) {
   const std::string argument = space == std::string::npos ? std::string() : line.substr(space + 1);
   auto found = commands_.find(lower(name));
   if (found == commands_.end()) {
-    addString(kit::fromUtf8("Неизвестная команда: ", kit::codepage::Cyrillic) + name);
+    addString(kit::fromUtf8(_("Неизвестная команда: "), kit::codepage::Cyrillic) + name);
     return;
   }
   // The procedure may register or run other commands; copy it out first.
