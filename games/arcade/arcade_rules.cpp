@@ -1,5 +1,6 @@
 #include "arcade_rules.h"
 
+#include <kit/file_read.h>
 #include <kit/ini.h>
 #include <kit/paths.h>
 
@@ -97,15 +98,15 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
 }
 
 std::optional<Map> readMap(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(kit::findFile(file), std::ios::binary);
-  if (!in) {
-    fail(error, "cannot be opened");
+  std::string bytes;
+  try {
+    bytes = kit::readFileLimited(kit::findFile(file), kMaxMapFile);
+  } catch (const kit::FileReadError& e) {
+    const bool missing = e.reason() == kit::FileReadError::Reason::Missing;
+    fail(error, missing ? "cannot be opened" : e.what());
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
-  char c;
-  while (bytes.size() <= kMaxMapFile && in.get(c)) bytes.push_back(static_cast<uint8_t>(c));
-  return parseMap(bytes, error);
+  return parseMap(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
 }
 
 std::vector<uint8_t> encodeMap(const Map& map) {

@@ -24,12 +24,8 @@ Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::s
   return image;
 }
 
-// A picture larger than this (1 GiB of pixels) is refused before it is decoded.
-constexpr int64_t kMaxSide = 65535;
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
-
 SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
-  if (!withinImageLimits(statedImageSize(rw), kMaxSide, kMaxPixels)) {
+  if (!withinImageLimits(statedImageSize(rw), kMaxPictureSide, kMaxPicturePixels)) {
     SDL_RWclose(rw);
     SDL_SetError("the picture is larger than a program can hold");
     return nullptr;

@@ -1,5 +1,6 @@
 #include <kit/script.h>
 
+#include <kit/file_read.h>
 #include <kit/harness_options.h>
 #include <kit/vkeys.h>
 
@@ -162,12 +163,14 @@ Script Script::parse(std::string_view text) {
 }
 
 Script Script::load(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HarnessError("cannot read the script " + path.string());
-  std::ostringstream content;
-  content << in.rdbuf();
+  std::string content;
   try {
-    return parse(content.str());
+    content = readFileLimited(path, kMaxScriptFileBytes);
+  } catch (const FileReadError& e) {
+    throw HarnessError("cannot read the script " + std::string(e.what()));
+  }
+  try {
+    return parse(content);
   } catch (const HarnessError& e) {
     throw HarnessError(path.string() + ": " + e.what());
   }

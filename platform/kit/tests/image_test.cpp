@@ -178,6 +178,22 @@ TEST_F(ImageTest, GimpFilesAreRefused) {
   EXPECT_TRUE(kit::loadImage(file).empty());
 }
 
+// One budget for every loader: a picture of exactly the budget loads, one row more is refused
+// from its header alone.
+TEST_F(ImageTest, TheDecodingBudgetHoldsAPictureOfItsSizeAndNoMore) {
+  constexpr int kWidth = 2048, kHeight = 1536;
+  static_assert(int64_t(kWidth) * kHeight == kit::kMaxPicturePixels);
+  std::vector<uint8_t> grey(size_t(kWidth) * (kHeight + 1), 0x80);
+  const fs::path fits = dir_ / "fits.png", over = dir_ / "over.png";
+  ASSERT_TRUE(stbi_write_png(fits.c_str(), kWidth, kHeight, 1, grey.data(), kWidth));
+  ASSERT_TRUE(stbi_write_png(over.c_str(), kWidth, kHeight + 1, 1, grey.data(), kWidth));
+  const kit::Image loaded = kit::loadImage(fits);
+  EXPECT_EQ(loaded.width, kWidth);
+  EXPECT_EQ(loaded.height, kHeight);
+  EXPECT_TRUE(kit::loadImage(over).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+}
+
 TEST_F(ImageTest, APictureClaimingMoreThanCanBeHeldIsRefusedBeforeDecoding) {
   const std::string huge = pngHeaderClaiming(65535, 65535);
   const fs::path file = dir_ / "huge.png";

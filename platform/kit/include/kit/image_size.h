@@ -29,4 +29,10 @@ std::optional<ImageSize> statedImageSize(const std::filesystem::path& file);
 // decoder then decides).
 bool withinImageLimits(const std::optional<ImageSize>& size, int64_t maxSide, int64_t maxPixels);
 
+// The decoding budget of every loader of picture files, the kit's and the vsk library's: four
+// times the largest picture a game ships (1024 x 768), 12 MB a copy at four bytes a pixel. A
+// file claiming more is refused before anything is decoded.
+inline constexpr int64_t kMaxPictureSide = 65535;
+inline constexpr int64_t kMaxPicturePixels = 4 * 1024 * 768;
+
 } // namespace kit
