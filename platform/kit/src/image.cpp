@@ -25,7 +25,15 @@ Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::s
 }
 
 SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
-  if (!withinImageLimits(statedImageSize(rw), kMaxPictureSide, kMaxPicturePixels)) {
+  // A picture whose header does not say its size is not decoded at all, as in the vsk library:
+  // its decoder might make a picture of any size from a few bytes.
+  const std::optional<ImageSize> size = statedImageSize(rw);
+  if (!size) {
+    SDL_RWclose(rw);
+    SDL_SetError("the picture's size cannot be told from its header");
+    return nullptr;
+  }
+  if (!withinImageLimits(size, kMaxPictureSide, kMaxPicturePixels)) {
     SDL_RWclose(rw);
     SDL_SetError("the picture is larger than a program can hold");
     return nullptr;

@@ -1,0 +1,66 @@
+#include <kit/sound_header.h>
+
+#include <cstdint>
+#include <cstring>
+
+namespace kit {
+namespace {
+
+uint32_t le16(const uint8_t* p) { return uint32_t(p[0]) | uint32_t(p[1]) << 8; }
+uint32_t le32(const uint8_t* p) { return le16(p) | le16(p + 2) << 16; }
+
+constexpr uint32_t kMaxChannels = 8;
+constexpr uint32_t kMaxRate = 384000;
+constexpr uint32_t kPcm = 1, kFloat = 3, kExtensible = 0xFFFE;
+
+std::optional<std::string> formatFault(const uint8_t* fmt) {
+  const uint32_t tag = le16(fmt), channels = le16(fmt + 2), rate = le32(fmt + 4);
+  const uint32_t blockAlign = le16(fmt + 12), bits = le16(fmt + 14);
+  if (channels < 1 || channels > kMaxChannels)
+    return "the wave file has " + std::to_string(channels) + " channels";
+  if (rate < 1 || rate > kMaxRate) return "the wave file plays at " + std::to_string(rate) + " Hz";
+  if (blockAlign == 0) return "the wave file's frames have no size";
+  if (tag == kPcm || tag == kFloat || tag == kExtensible) {
+    if (bits == 0 || bits % 8 != 0 || bits > 64) return "the wave file's samples have " + std::to_string(bits) + " bits";
+    if (blockAlign < channels * (bits / 8)) return "the wave file's frames are too small for their samples";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> waveFault(SDL_RWops* s, Sint64 start, Sint64 fileSize) {
+  bool format = false, data = false;
+  for (Sint64 at = start + 12; at + 8 <= fileSize;) {
+    uint8_t chunk[8 + 16];
+    if (SDL_RWseek(s, at, RW_SEEK_SET) < 0 || SDL_RWread(s, chunk, 1, 8) != 8) return "the wave file cannot be read";
+    const Sint64 size = le32(chunk + 4);
+    const std::string name(reinterpret_cast<const char*>(chunk), 4);
+    if (size > fileSize - at - 8)
+      return "the wave file's chunk '" + name + "' claims " + std::to_string(size) + " bytes, past the file's end";
+    if (std::memcmp(chunk, "fmt ", 4) == 0 && !format) {
+      if (size < 16 || SDL_RWread(s, chunk + 8, 1, 16) != 16) return "the wave file's format is cut short";
+      if (std::optional<std::string> fault = formatFault(chunk + 8)) return fault;
+      format = true;
+    }
+    data = data || std::memcmp(chunk, "data", 4) == 0;
+    at += 8 + size + (size & 1); // chunks are padded to even sizes
+  }
+  if (!format) return "the wave file has no format";
+  if (!data) return "the wave file has no sound data";
+  return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::string> soundHeaderFault(SDL_RWops* stream) {
+  if (!stream) return "no file";
+  const Sint64 start = SDL_RWtell(stream), end = SDL_RWsize(stream);
+  uint8_t head[12];
+  std::optional<std::string> fault;
+  if (start >= 0 && end >= start + 12 && SDL_RWread(stream, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+      std::memcmp(head + 8, "WAVE", 4) == 0)
+    fault = waveFault(stream, start, end);
+  SDL_RWseek(stream, start, RW_SEEK_SET);
+  return fault;
+}
+
+} // namespace kit
