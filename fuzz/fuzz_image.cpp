@@ -29,9 +29,11 @@ void check(const kit::Image& image) {
 // The whole input is the picture; its last byte also picks the name and the colour key.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
+#if !__has_include(<kit/gif_decoding.h>)
   // GIF files go to SDL_image's GIF reader until the kit decodes them with giflib as the library
   // does; that reader frees a pointer it never allocated on damaged files, a known fault.
   if (size >= 4 && std::memcmp(data, "GIF8", 4) == 0) return 0;
+#endif
   const uint8_t how = data[size - 1];
   const char* extension = kExtensions[how % std::size(kExtensions)];
   const uint8_t* picture = data;

@@ -2,6 +2,9 @@
 
 #include <cmath>
 #include <cstring>
+#include <fstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -111,3 +114,25 @@ TEST_F(Maps, ALevelWithoutPointsIsNotFinishedByEating) {
 }
 
 } // namespace
+
+namespace {
+
+// A map file larger than any map can be, and things that are no file, are refused unread with
+// the file's name; a file past the cap is not read into memory at all.
+TEST_F(Maps, AFileNoMapCouldBeIsRefusedUnreadNamingIt) {
+  const std::filesystem::path dir = ::testing::TempDir() + "/arcade_map_limit_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir / "folder.map");
+  const std::vector<uint8_t> good = encodeMap(Map{{{0, 0, 50, 50}}, {{10, 10}}, 4, 4});
+  std::ofstream(dir / "huge.map", std::ios::binary) << std::string(good.begin(), good.end()) << std::string(1 << 20, '\0');
+  for (const char* name : {"huge.map", "folder.map"}) {
+    std::string error;
+    EXPECT_FALSE(readMap(dir / name, &error)) << name;
+    EXPECT_NE(error.find(name), std::string::npos) << error;
+  }
+  std::string error;
+  EXPECT_FALSE(readMap(dir / "missing.map", &error));
+  EXPECT_EQ(error, "cannot be opened");
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

@@ -25,6 +25,13 @@ Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::s
 }
 
 SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
+  // GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
+  // every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
+  if (IMG_isXCF(rw)) {
+    SDL_RWclose(rw);
+    SDL_SetError("GIMP working files are not read");
+    return nullptr;
+  }
   // A picture whose header does not say its size is not decoded at all, as in the vsk library:
   // its decoder might make a picture of any size from a few bytes.
   const std::optional<ImageSize> size = statedImageSize(rw);
@@ -36,13 +43,6 @@ SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
   if (!withinImageLimits(size, kMaxPictureSide, kMaxPicturePixels)) {
     SDL_RWclose(rw);
     SDL_SetError("the picture is larger than a program can hold");
-    return nullptr;
-  }
-  // GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
-  // every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
-  if (IMG_isXCF(rw)) {
-    SDL_RWclose(rw);
-    SDL_SetError("GIMP working files are not read");
     return nullptr;
   }
   return typeHint ? IMG_LoadTyped_RW(rw, 1, typeHint) : IMG_Load_RW(rw, 1);

@@ -178,6 +178,18 @@ TEST_F(ImageTest, GimpFilesAreRefused) {
   EXPECT_TRUE(kit::loadImage(file).empty());
 }
 
+// A header that states no size the loader can read (a damaged TGA here, claiming 9996 x 1792 to
+// its decoder) is not decoded at all.
+TEST_F(ImageTest, APictureWhoseHeaderStatesNoSizeIsNotDecoded) {
+  static const char tga[] = "\0\0\x02\0\0\xfb\0\0\0\0\0\0\x0c\x27\0\x07\x20\x28\x4d\0\0\xb4\xc8\xff\x4d\xb4\xdc\xff\x03";
+  const fs::path file = dir_ / "damaged.tga";
+  std::ofstream(file, std::ios::binary).write(tga, sizeof tga - 1);
+  EXPECT_FALSE(kit::statedImageSize(file));
+  EXPECT_TRUE(kit::loadImage(file).empty());
+  EXPECT_NE(kit::lastImageError().find("size cannot be told"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::loadImageFromMemory(tga, sizeof tga - 1, {}, "TGA").empty());
+}
+
 // One budget for every loader: a picture of exactly the budget loads, one row more is refused
 // from its header alone.
 TEST_F(ImageTest, TheDecodingBudgetHoldsAPictureOfItsSizeAndNoMore) {
