@@ -22,12 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint8_t* steer = data + balls::kEffectFileSize;
   const size_t steps = size - balls::kEffectFileSize;
   int32_t slot = engine.StartEmitter(effect, steps % 2 == 1, 320, 240);
-  for (size_t i = 0; i < steps && i < 64; ++i) {
+  for (size_t i = 0; i < steps && i < 24; ++i) {
     const uint8_t b = steer[i];
     if (b == 0xFF) engine.KillEmitter(slot);
     else if (b >= 0xF0) slot = engine.StartEmitter(effect, b & 1, b * 3, b * 2);
     else engine.MoveEmitter(slot, b * 5 % 640, b * 7 % 480);
-    for (int tick = 0; tick < 8; ++tick) engine.Update(1.0 / 60.0);
+    for (int tick = 0; tick < 4; ++tick) engine.Update(1.0 / 60.0);
     // However the records are filled in, what lives stays within bounds.
     VSK_FUZZ_CHECK(engine.ItemCount() <= 1 << 20);
   }

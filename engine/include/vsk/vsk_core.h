@@ -98,7 +98,9 @@ VSK_API tRGBA* vskGetScanline(vskHandle buffer, int32_t line);
 /* ---- Image loading -----------------------------------------------------------------------
  * Solid and rows buffers are loaded (resized to the picture); fast buffers are refused (error 2).
  * A missing, unreadable or undecodable file sets error 5, a picture larger than a buffer can
- * hold error 1. */
+ * hold error 1. Picture files are decoded up to 3,145,728 pixels (2048 x 1536): a file whose
+ * header claims more is refused before it is decoded (error 1), one whose header states no
+ * size is not decoded at all (error 5). */
 VSK_API vskBool8 vskLoadFromBitmap(vskHandle buffer, struct SDL_Surface* bitmap); /* alpha 255 */
 /* A file that cannot be read leaves the buffer 0 x 0 and still returns 1 (the error is set);
  * alpha 255. */

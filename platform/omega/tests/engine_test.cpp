@@ -1,5 +1,7 @@
 #include "engine_run.h"
 
+#include <kit/file_read.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -166,8 +168,10 @@ TEST_F(Engine, ATextIsAsWideAsItsAdvancesAndCyrillicIsDrawn) {
 
 TEST_F(Engine, ABadFontTableLoadsNoFont) {
   writePicture("font.bmp", 8, 6, 0xFFFFFF, 0xFFFFFF);
-  static int fonts[4];
+  static int fonts[5];
   std::ofstream(dir_ / "none.ofi") << "not a table\n";
+  // A good table in a file larger than any table can sensibly be is not read.
+  std::ofstream(dir_ / "huge.ofi") << "ofi 1\nheight 6\n65 0 0 3 6 0 4\n#" << std::string(kit::kMaxSettingsFileBytes, '#');
   std::ofstream(dir_ / "outside.ofi") << "ofi 1\nheight 6\n65 6 0 3 6 0 4\n";
   std::ofstream(dir_ / "nums.ofi") << "ofi 1\nheight 6\n65 a b\n";
   OE_RegProcedure(OE_PROC_LOAD, [] {
@@ -175,6 +179,7 @@ TEST_F(Engine, ABadFontTableLoadsNoFont) {
     fonts[1] = Text_LoadFontFromFile("font.bmp", "outside.ofi", 0, 0);
     fonts[2] = Text_LoadFontFromFile("font.bmp", "nums.ofi", 0, 0);
     fonts[3] = Text_LoadFontFromFile("font.bmp", "missing.ofi", 0, 0);
+    fonts[4] = Text_LoadFontFromFile("font.bmp", "huge.ofi", 0, 0);
   });
   run(1);
   for (int f : fonts) EXPECT_EQ(f, 0);
