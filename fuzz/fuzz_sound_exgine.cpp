@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <kit/app.h>
+
 #include <exgine/engine.h>
 #include <exgine/sound.h>
 #include <exgine/window.h>
@@ -25,9 +27,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   setenv("SDL_VIDEODRIVER", "dummy", 1);
   setenv("XDG_DATA_HOME", vsk::fuzz::scratchDir().c_str(), 1);
   vsk::fuzz::useDummyAudioDevice();
+  // The harness moves into --data; the corpus folders may be named from where the run began.
+  const std::filesystem::path start = std::filesystem::current_path();
   gEngine = new exgine::Engine(
       "log.txt", 0, std::vector<std::string>{"exgine_fuzz", "--frames", "1", "--data", vsk::fuzz::scratchDir().string()});
-  if (!gEngine->wnd()->SetMode(false, 64, 48, 32, 60)) std::abort();
+  if (!gEngine->wnd()->SetMode(false, 64, 48, 32, 60) || gEngine->app()->audio().silent()) std::abort();
+  std::filesystem::current_path(start);
   return 0;
 }
 

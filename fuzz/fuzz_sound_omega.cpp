@@ -11,7 +11,7 @@
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vsk::fuzz::useDummyAudioDevice();
   vsk::fuzz::startOmegaEngine(true);
-  if (!Snd_Init()) std::abort();
+  if (!Snd_Init() || omega_engine::state().app->audio().silent()) std::abort();
   return 0;
 }
 
