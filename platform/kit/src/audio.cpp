@@ -48,6 +48,10 @@ bool acceptable(SDL_RWops* rw, const std::string& what) {
 }
 
 bool acceptableFile(const std::filesystem::path& path) {
+  if (midiFileName(path)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), kMidiRefused);
+    return false;
+  }
   std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose);
   return acceptable(rw.get(), path.string());
 }

@@ -1,5 +1,6 @@
 #include <kit/sound_header.h>
 
+#include <cctype>
 #include <cstdint>
 #include <cstring>
 
@@ -51,16 +52,27 @@ std::optional<std::string> waveFault(SDL_RWops* s, Sint64 start, Sint64 fileSize
 
 } // namespace
 
+const char* const kMidiRefused = "MIDI files are not played";
+
 std::optional<std::string> soundHeaderFault(SDL_RWops* stream) {
   if (!stream) return "no file";
   const Sint64 start = SDL_RWtell(stream), end = SDL_RWsize(stream);
   uint8_t head[12];
   std::optional<std::string> fault;
-  if (start >= 0 && end >= start + 12 && SDL_RWread(stream, head, 1, 12) == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
-      std::memcmp(head + 8, "WAVE", 4) == 0)
+  const size_t got = start >= 0 ? SDL_RWread(stream, head, 1, 12) : 0;
+  if (got >= 4 && (std::memcmp(head, "MThd", 4) == 0 || (got == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
+                                                         std::memcmp(head + 8, "RMID", 4) == 0)))
+    fault = kMidiRefused;
+  else if (got == 12 && end >= start + 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
     fault = waveFault(stream, start, end);
   SDL_RWseek(stream, start, RW_SEEK_SET);
   return fault;
+}
+
+bool midiFileName(const std::filesystem::path& path) {
+  std::string ext = path.extension().string();
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext == ".mid" || ext == ".midi" || ext == ".kar";
 }
 
 } // namespace kit

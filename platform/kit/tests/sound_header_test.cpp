@@ -92,6 +92,8 @@ TEST(SoundHeader, DamagedWaveFilesAreRefusedSayingWhy) {
       {wave({.channels = 2, .blockAlign = 2}, 100), "too small"},
       {wave({}, 100, {}, "", false), "no format"},
       {wave({}, 100, {}, "", true, false), "no sound data"},
+      {std::string("MThd\0\0\0\x06\0\x01\0\x01\x01\xe0MTrk", 18), "MIDI"},
+      {std::string("RIFF\x04\0\0\0RMID", 12), "MIDI"},
   };
   for (const Case& c : cases) {
     const std::optional<std::string> fault = faultOf(c.bytes);
@@ -129,6 +131,10 @@ TEST_F(SoundLoadTest, TheMixerIsNeverHandedADamagedWave) {
     EXPECT_FALSE(audio.loadSoundFromMemory(bytes->data(), bytes->size()));
     EXPECT_FALSE(audio.loadMusicFromMemory(bytes->data(), bytes->size()));
   }
+  // The mixer takes a file for MIDI by its name too.
+  std::ofstream(dir_ / "song.MID", std::ios::binary) << good;
+  EXPECT_FALSE(audio.loadMusic(dir_ / "song.MID"));
+  EXPECT_TRUE(kit::midiFileName("a/b.midi") && kit::midiFileName("x.kar") && !kit::midiFileName("mid.ogg"));
   audio.close();
   SDL_ResetHint(SDL_HINT_AUDIODRIVER);
 }

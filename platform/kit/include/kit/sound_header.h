@@ -8,6 +8,7 @@
 
 #include <SDL_rwops.h>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -15,8 +16,13 @@ namespace kit {
 
 // Why the sound in the stream cannot be taken, or nothing when it may be decoded. RIFF WAVE
 // files are looked into: every chunk lies within the file, there is a data chunk and a format
-// of 1..8 channels at 1..384000 Hz with a frame size that fits them. Other formats are left to
-// their decoders. The stream is read from its current position and left there.
+// of 1..8 channels at 1..384000 Hz with a frame size that fits them. MIDI files are refused: no
+// program has any, and the synthesizer behind them loops in the mixer's thread on a damaged one,
+// printing an error each time round. Other formats are left to their decoders. The stream is
+// read from its current position and left there.
 std::optional<std::string> soundHeaderFault(SDL_RWops* stream);
+extern const char* const kMidiRefused;
+// Whether the mixer would take the file for MIDI by its name alone (.mid, .midi, .kar).
+bool midiFileName(const std::filesystem::path& path);
 
 } // namespace kit
