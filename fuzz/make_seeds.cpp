@@ -57,15 +57,15 @@ void imageSeeds() {
   SDL_SaveBMP(indexed, (dir / "indexed.bmp").c_str());
   IMG_SavePNG(indexed, (dir / "indexed.png").c_str());
   // The kit's loader takes the same pictures, and a TGA, which has no signature.
-  fs::create_directories(gOut / "image");
+  fs::create_directories(gOut / "kit_image");
   for (const auto& entry : fs::directory_iterator(dir))
-    fs::copy_file(entry.path(), gOut / "image" / entry.path().filename(), fs::copy_options::overwrite_existing);
+    fs::copy_file(entry.path(), gOut / "kit_image" / entry.path().filename(), fs::copy_options::overwrite_existing);
   SDL_Surface* tga = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_BGRA32, 0);
   std::vector<uint8_t> tgaBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 7, 0, 32, 0x28};
   const auto* tgaPixels = static_cast<const uint8_t*>(tga->pixels);
   for (int y = 0; y < tga->h; ++y) tgaBytes.insert(tgaBytes.end(), tgaPixels + y * tga->pitch, tgaPixels + y * tga->pitch + tga->w * 4);
   tgaBytes.push_back(3);  // the last byte picks the .tga name
-  write("image", "alpha.tga", tgaBytes);
+  write("kit_image", "alpha.tga", tgaBytes);
   SDL_FreeSurface(tga);
   SDL_FreeSurface(indexed);
   SDL_FreeSurface(rgb);
@@ -150,10 +150,36 @@ std::vector<uint8_t> wave(int channels, int bits, int frames, bool extraChunk) {
   return out;
 }
 
+// A small AIFF file: 16-bit stereo at 22050 Hz (its rate an 80-bit float, exponent 14).
+std::vector<uint8_t> aiff() {
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t frames = 64, bytes = frames * 4;
+  out.insert(out.end(), {'F', 'O', 'R', 'M'});
+  put(4 + 26 + 16 + bytes, 4);
+  out.insert(out.end(), {'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M'});
+  put(18, 4);
+  put(2, 2);
+  put(frames, 4);
+  put(16, 2);
+  put(16383 + 14, 2);
+  put(0xAC440000u, 4);
+  put(0, 4);
+  out.insert(out.end(), {'S', 'S', 'N', 'D'});
+  put(8 + bytes, 4);
+  put(0, 4);
+  put(0, 4);
+  for (uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(i * 11));
+  return out;
+}
+
 void soundSeeds() {
   for (const char* target : {"sound_kit", "sound_bass", "sound_mci", "sound_omega", "sound_exgine", "tanks_wave"}) {
     write(target, "mono8.wav", wave(1, 8, 200, false));
     write(target, "stereo16.wav", wave(2, 16, 100, true));
+    write(target, "stereo16.aiff", aiff());
   }
 }
 

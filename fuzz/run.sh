@@ -59,7 +59,7 @@ while read -r target; do
     extra+=(-fork="$jobs" -ignore_crashes=0)
   fi
   case $name in
-  image_file | image)
+  image_file | kit_image)
     # The picture loaders' decoding budget is 3 million pixels (12 MB a copy; the decoder, the
     # conversion and the buffer may each hold one): an allocation past a few times that is a
     # file the budget let through, and is reported as such.

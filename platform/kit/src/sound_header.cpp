@@ -50,6 +50,37 @@ std::optional<std::string> waveFault(SDL_RWops* s, Sint64 start, Sint64 fileSize
   return std::nullopt;
 }
 
+uint32_t be16(const uint8_t* p) { return uint32_t(p[0]) << 8 | p[1]; }
+uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
+
+// An AIFF file's chunks (big-endian sizes) and its COMM chunk: channels, frames, sample size
+// and the rate as an 80-bit float, of which the exponent is enough to bound it.
+std::optional<std::string> aiffFault(SDL_RWops* s, Sint64 start, Sint64 fileSize) {
+  bool common = false, data = false;
+  for (Sint64 at = start + 12; at + 8 <= fileSize;) {
+    uint8_t chunk[8 + 18];
+    if (SDL_RWseek(s, at, RW_SEEK_SET) < 0 || SDL_RWread(s, chunk, 1, 8) != 8) return "the AIFF file cannot be read";
+    const Sint64 size = be32(chunk + 4);
+    const std::string name(reinterpret_cast<const char*>(chunk), 4);
+    if (size > fileSize - at - 8)
+      return "the AIFF file's chunk '" + name + "' claims " + std::to_string(size) + " bytes, past the file's end";
+    if (std::memcmp(chunk, "COMM", 4) == 0 && !common) {
+      if (size < 18 || SDL_RWread(s, chunk + 8, 1, 18) != 18) return "the AIFF file's format is cut short";
+      const uint32_t channels = be16(chunk + 8), bits = be16(chunk + 14);
+      const int exponent = int(be16(chunk + 16) & 0x7FFF) - 16383; // rate = 1.mantissa x 2^exponent
+      if (channels < 1 || channels > kMaxChannels) return "the AIFF file has " + std::to_string(channels) + " channels";
+      if (bits < 1 || bits > 32) return "the AIFF file's samples have " + std::to_string(bits) + " bits";
+      if ((chunk[16] & 0x80) || exponent < 0 || exponent > 18) return "the AIFF file's rate is out of range";
+      common = true;
+    }
+    data = data || std::memcmp(chunk, "SSND", 4) == 0;
+    at += 8 + size + (size & 1);
+  }
+  if (!common) return "the AIFF file has no format";
+  if (!data) return "the AIFF file has no sound data";
+  return std::nullopt;
+}
+
 } // namespace
 
 const char* const kMidiRefused = "MIDI files are not played";
@@ -63,8 +94,14 @@ std::optional<std::string> soundHeaderFault(SDL_RWops* stream) {
   if (got >= 4 && (std::memcmp(head, "MThd", 4) == 0 || (got == 12 && std::memcmp(head, "RIFF", 4) == 0 &&
                                                          std::memcmp(head + 8, "RMID", 4) == 0)))
     fault = kMidiRefused;
-  else if (got == 12 && end >= start + 12 && std::memcmp(head, "RIFF", 4) == 0 && std::memcmp(head + 8, "WAVE", 4) == 0)
-    fault = waveFault(stream, start, end);
+  else if (got == 12 && std::memcmp(head, "RIFF", 4) == 0)
+    // The mixer takes a RIFF file for a wave by its name as well as by its form.
+    fault = std::memcmp(head + 8, "WAVE", 4) == 0 ? waveFault(stream, start, end)
+                                                  : std::optional<std::string>("a RIFF file that holds no wave");
+  else if (got == 12 && std::memcmp(head, "FORM", 4) == 0)
+    fault = std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0
+                ? aiffFault(stream, start, end)
+                : std::optional<std::string>("a FORM file that holds no AIFF sound");
   SDL_RWseek(stream, start, RW_SEEK_SET);
   return fault;
 }

@@ -50,6 +50,28 @@ std::string wave(const Format& f, uint32_t dataBytes, std::optional<uint32_t> da
   return out + body;
 }
 
+void putBig(std::string& out, uint32_t v, int bytes) {
+  for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<char>(v >> (8 * i)));
+}
+
+// An AIFF file of 16-bit frames at 22050 Hz (exponent 14 of the 80-bit rate) unless told.
+std::string aiff(uint16_t channels, uint16_t exponent = 16383 + 14, uint32_t frames = 10) {
+  std::string body = "AIFFCOMM";
+  putBig(body, 18, 4);
+  putBig(body, channels, 2);
+  putBig(body, frames, 4);
+  putBig(body, 16, 2);
+  putBig(body, exponent, 2);
+  putBig(body, 0xAC440000u, 4);
+  putBig(body, 0, 4);
+  body += "SSND";
+  putBig(body, 8 + frames * channels * 2, 4);
+  body += std::string(8 + frames * channels * 2, '\0');
+  std::string out = "FORM";
+  putBig(out, static_cast<uint32_t>(body.size()), 4);
+  return out + body;
+}
+
 std::optional<std::string> faultOf(const std::string& bytes) {
   SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
   std::optional<std::string> fault = kit::soundHeaderFault(rw);
@@ -68,6 +90,7 @@ TEST(SoundHeader, WholeWaveFilesAndOtherFormatsPass) {
       wave({.channels = 1, .blockAlign = 1, .bits = 8}, 0),
       wave({.tag = 3, .channels = 2, .rate = 48000, .blockAlign = 8, .bits = 32}, 16),
       wave({.tag = 0x11, .channels = 1, .rate = 22050, .blockAlign = 256, .bits = 4}, 256), // IMA ADPCM
+      aiff(2),
       "OggS and the rest of a file",
       "ID3\x03 an MP3",
       "RIFF",
@@ -92,6 +115,10 @@ TEST(SoundHeader, DamagedWaveFilesAreRefusedSayingWhy) {
       {wave({.channels = 2, .blockAlign = 2}, 100), "too small"},
       {wave({}, 100, {}, "", false), "no format"},
       {wave({}, 100, {}, "", true, false), "no sound data"},
+      {std::string("RIFF\x04\0\0\0\0AVE", 12), "no wave"},
+      {aiff(256), "256 channels"},
+      {aiff(1, 0), "rate"},
+      {std::string("FORM\x04\0\0\0ILBM", 12), "no AIFF"},
       {std::string("MThd\0\0\0\x06\0\x01\0\x01\x01\xe0MTrk", 18), "MIDI"},
       {std::string("RIFF\x04\0\0\0RMID", 12), "MIDI"},
   };

@@ -15,8 +15,10 @@
 namespace kit {
 
 // Why the sound in the stream cannot be taken, or nothing when it may be decoded. RIFF WAVE
-// files are looked into: every chunk lies within the file, there is a data chunk and a format
-// of 1..8 channels at 1..384000 Hz with a frame size that fits them. MIDI files are refused: no
+// and AIFF files are looked into: every chunk lies within the file, there is sound data and a
+// format of 1..8 channels at a rate up to 384000 Hz (for waves, with a frame size that fits
+// them); other RIFF and FORM files are refused, as the mixer would take them for one of those
+// by their names. MIDI files are refused: no
 // program has any, and the synthesizer behind them loops in the mixer's thread on a damaged one,
 // printing an error each time round. Other formats are left to their decoders. The stream is
 // read from its current position and left there.
