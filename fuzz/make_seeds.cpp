@@ -197,6 +197,13 @@ void defenseSeeds() {
   write("defense_level", "small.bin", level);
 }
 
+// Console typing: the first byte sets the scroll-back, bytes below 32 are editing keys (0 is
+// Enter, 7 Up, 8 Down, 3 Left...), 127 a wheel step of the next byte, the rest characters.
+void consoleSeeds() {
+  static const char typed[] = "\x05/setlvl 2\0\x07\x07\0/setpoint 100 200\0/lvlup\0\x08\x08\x0a\x09\x7f\x03/help\0/nothing here\0";
+  write("omega_console", "commands.txt", std::vector<uint8_t>(typed, typed + sizeof typed - 1));
+}
+
 void randomSeeds() {
   std::mt19937 rng(20261218);
   for (size_t n : {16, 64, 300, 1500}) {
@@ -221,6 +228,7 @@ int main(int argc, char** argv) {
   levelSeeds();
   soundSeeds();
   defenseSeeds();
+  consoleSeeds();
   randomSeeds();
   return 0;
 }
