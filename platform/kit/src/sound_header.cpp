@@ -55,8 +55,10 @@ uint32_t be32(const uint8_t* p) { return be16(p) << 16 | be16(p + 2); }
 
 // An AIFF file's chunks (big-endian sizes) and its COMM chunk: channels, frames, sample size
 // and the rate as an 80-bit float, of which the exponent is enough to bound it.
-std::optional<std::string> aiffFault(SDL_RWops* s, Sint64 start, Sint64 fileSize) {
+std::optional<std::string> aiffFault(SDL_RWops* s, Sint64 start, Sint64 fileSize, bool compressed) {
   bool common = false, data = false;
+  uint64_t frameBytes = 0; // what the format says the sound data holds
+  Sint64 dataBytes = 0;
   for (Sint64 at = start + 12; at + 8 <= fileSize;) {
     uint8_t chunk[8 + 18];
     if (SDL_RWseek(s, at, RW_SEEK_SET) < 0 || SDL_RWread(s, chunk, 1, 8) != 8) return "the AIFF file cannot be read";
@@ -71,13 +73,22 @@ std::optional<std::string> aiffFault(SDL_RWops* s, Sint64 start, Sint64 fileSize
       if (channels < 1 || channels > kMaxChannels) return "the AIFF file has " + std::to_string(channels) + " channels";
       if (bits < 1 || bits > 32) return "the AIFF file's samples have " + std::to_string(bits) + " bits";
       if ((chunk[16] & 0x80) || exponent < 0 || exponent > 18) return "the AIFF file's rate is out of range";
+      // Compressed samples take at least half a byte each.
+      const uint64_t samples = uint64_t(be32(chunk + 10)) * channels;
+      frameBytes = compressed ? samples / 2 : samples * ((bits + 7) / 8);
       common = true;
     }
-    data = data || std::memcmp(chunk, "SSND", 4) == 0;
+    if (std::memcmp(chunk, "SSND", 4) == 0 && !data) {
+      data = true;
+      dataBytes = size;
+    }
     at += 8 + size + (size & 1);
   }
   if (!common) return "the AIFF file has no format";
   if (!data) return "the AIFF file has no sound data";
+  // The decoder makes room for what the format claims, not for what the data holds.
+  if (frameBytes > uint64_t(dataBytes))
+    return "the AIFF file claims " + std::to_string(frameBytes) + " bytes of sound in " + std::to_string(dataBytes);
   return std::nullopt;
 }
 
@@ -100,7 +111,7 @@ std::optional<std::string> soundHeaderFault(SDL_RWops* stream) {
                                                   : std::optional<std::string>("a RIFF file that holds no wave");
   else if (got == 12 && std::memcmp(head, "FORM", 4) == 0)
     fault = std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0
-                ? aiffFault(stream, start, end)
+                ? aiffFault(stream, start, end, std::memcmp(head + 8, "AIFC", 4) == 0)
                 : std::optional<std::string>("a FORM file that holds no AIFF sound");
   SDL_RWseek(stream, start, RW_SEEK_SET);
   return fault;

@@ -55,11 +55,13 @@ void putBig(std::string& out, uint32_t v, int bytes) {
 }
 
 // An AIFF file of 16-bit frames at 22050 Hz (exponent 14 of the 80-bit rate) unless told.
-std::string aiff(uint16_t channels, uint16_t exponent = 16383 + 14, uint32_t frames = 10) {
+// claimed overrides the frame count the format states.
+std::string aiff(uint16_t channels, uint16_t exponent = 16383 + 14, uint32_t frames = 10,
+                 std::optional<uint32_t> claimed = {}) {
   std::string body = "AIFFCOMM";
   putBig(body, 18, 4);
   putBig(body, channels, 2);
-  putBig(body, frames, 4);
+  putBig(body, claimed.value_or(frames), 4);
   putBig(body, 16, 2);
   putBig(body, exponent, 2);
   putBig(body, 0xAC440000u, 4);
@@ -118,6 +120,7 @@ TEST(SoundHeader, DamagedWaveFilesAreRefusedSayingWhy) {
       {std::string("RIFF\x04\0\0\0\0AVE", 12), "no wave"},
       {aiff(256), "256 channels"},
       {aiff(1, 0), "rate"},
+      {aiff(2, 16383 + 14, 10, 0xA6000040u), "claims 11140071680 bytes of sound in 48"},
       {std::string("FORM\x04\0\0\0ILBM", 12), "no AIFF"},
       {std::string("MThd\0\0\0\x06\0\x01\0\x01\x01\xe0MTrk", 18), "MIDI"},
       {std::string("RIFF\x04\0\0\0RMID", 12), "MIDI"},
