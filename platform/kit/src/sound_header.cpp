@@ -28,9 +28,10 @@ std::optional<std::string> formatFault(const uint8_t* fmt) {
   return std::nullopt;
 }
 
-std::optional<std::string> waveFault(SDL_RWops* s, Sint64 start, Sint64 fileSize) {
+// The chunks from firstChunk on.
+std::optional<std::string> waveFault(SDL_RWops* s, Sint64 firstChunk, Sint64 fileSize) {
   bool format = false, data = false;
-  for (Sint64 at = start + 12; at + 8 <= fileSize;) {
+  for (Sint64 at = firstChunk; at + 8 <= fileSize;) {
     uint8_t chunk[8 + 16];
     if (SDL_RWseek(s, at, RW_SEEK_SET) < 0 || SDL_RWread(s, chunk, 1, 8) != 8) return "the wave file cannot be read";
     const Sint64 size = le32(chunk + 4);
@@ -107,8 +108,10 @@ std::optional<std::string> soundHeaderFault(SDL_RWops* stream) {
     fault = kMidiRefused;
   else if (got == 12 && std::memcmp(head, "RIFF", 4) == 0)
     // The mixer takes a RIFF file for a wave by its name as well as by its form.
-    fault = std::memcmp(head + 8, "WAVE", 4) == 0 ? waveFault(stream, start, end)
+    fault = std::memcmp(head + 8, "WAVE", 4) == 0 ? waveFault(stream, start + 12, end)
                                                   : std::optional<std::string>("a RIFF file that holds no wave");
+  else if (got >= 4 && std::memcmp(head, "WAVE", 4) == 0)
+    fault = waveFault(stream, start + 4, end); // SDL's reader takes a wave whose RIFF header is missing
   else if (got == 12 && std::memcmp(head, "FORM", 4) == 0)
     fault = std::memcmp(head + 8, "AIFF", 4) == 0 || std::memcmp(head + 8, "AIFC", 4) == 0
                 ? aiffFault(stream, start, end, std::memcmp(head + 8, "AIFC", 4) == 0)

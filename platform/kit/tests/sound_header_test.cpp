@@ -90,6 +90,7 @@ TEST(SoundHeader, WholeWaveFilesAndOtherFormatsPass) {
       wave({}, 200),
       wave({.channels = 2, .blockAlign = 4}, 64, {}, oddChunk),
       wave({.channels = 1, .blockAlign = 1, .bits = 8}, 0),
+      wave({}, 20).substr(8),
       wave({.tag = 3, .channels = 2, .rate = 48000, .blockAlign = 8, .bits = 32}, 16),
       wave({.tag = 0x11, .channels = 1, .rate = 22050, .blockAlign = 256, .bits = 4}, 256), // IMA ADPCM
       aiff(2),
@@ -118,6 +119,7 @@ TEST(SoundHeader, DamagedWaveFilesAreRefusedSayingWhy) {
       {wave({}, 100, {}, "", false), "no format"},
       {wave({}, 100, {}, "", true, false), "no sound data"},
       {std::string("RIFF\x04\0\0\0\0AVE", 12), "no wave"},
+      {wave({}, 100, 0xE2BD9815u).substr(8), "past the file's end"}, // the RIFF header left out
       {aiff(256), "256 channels"},
       {aiff(1, 0), "rate"},
       {aiff(2, 16383 + 14, 10, 0xA6000040u), "claims 11140071680 bytes of sound in 48"},

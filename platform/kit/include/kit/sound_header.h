@@ -15,7 +15,8 @@
 namespace kit {
 
 // Why the sound in the stream cannot be taken, or nothing when it may be decoded. RIFF WAVE
-// and AIFF files are looked into: every chunk lies within the file, there is sound data and a
+// files (and waves that lack their RIFF header, which SDL's reader takes) and AIFF files are
+// looked into: every chunk lies within the file, there is sound data and a
 // format of 1..8 channels at a rate up to 384000 Hz (for waves, with a frame size that fits
 // them); other RIFF and FORM files are refused, as the mixer would take them for one of those
 // by their names. MIDI files are refused: no
