@@ -9,6 +9,8 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
 
 #include <kit/sound_header.h>
@@ -44,13 +46,15 @@ bool isRiffWave(const std::string& path) {
   return got == sizeof header && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
 }
 
-// Whether the file's header may be handed to the decoders (kit/sound_header.h).
+// Whether the file's header may be handed to the decoders (kit/sound_header.h); says why not
+// on stderr.
 bool decodable(const std::string& path) {
   SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
   if (!rw) return true; // the loader reports it
-  const bool ok = !kit::soundHeaderFault(rw);
+  const std::optional<std::string> fault = kit::soundHeaderFault(rw);
   SDL_RWclose(rw);
-  return ok;
+  if (fault) std::fprintf(stderr, "%s: %s\n", path.c_str(), fault->c_str());
+  return !fault;
 }
 
 class MixerOutput : public AudioOutput {
