@@ -11,6 +11,8 @@
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   vsk::fuzz::useDummyAudioDevice();
+  // A device opened by type and kept, so the output is started once, not for every input.
+  if (mci::sendString("open waveaudio alias keeper") != mci::kOk) std::abort();
   return 0;
 }
 
