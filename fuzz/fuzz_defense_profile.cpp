@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fs::create_directories(players);
 
   const std::optional<std::string> clean = defense::CleanProfileName(name);
-  const defense::TCreateResult created = defense::CreateProfile(name, data[0] % 4);
+  const defense::TCreateResult created = defense::CreateProfile(name, size > 0 ? data[0] % 4 : 0);
   VSK_FUZZ_CHECK((created.Result == defense::TCreate::BadName) == !clean);
   if (created.Result == defense::TCreate::Created) {
     const std::optional<fs::path> folder = defense::FindProfile(*clean);
