@@ -34,7 +34,7 @@ SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
   }
   // A picture whose header does not say its size is not decoded at all, as in the vsk library:
   // its decoder might make a picture of any size from a few bytes.
-  const std::optional<ImageSize> size = statedImageSize(rw);
+  const std::optional<ImageSize> size = statedImageSize(rw, typeHint);
   if (!size) {
     SDL_RWclose(rw);
     SDL_SetError("the picture's size cannot be told from its header");

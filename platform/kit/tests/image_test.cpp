@@ -178,16 +178,32 @@ TEST_F(ImageTest, GimpFilesAreRefused) {
   EXPECT_TRUE(kit::loadImage(file).empty());
 }
 
-// A header that states no size the loader can read (a damaged TGA here, claiming 9996 x 1792 to
-// its decoder) is not decoded at all.
+// A header that states no size the loader can read (a PCX, which SDL_image decodes but whose
+// header is not measured, here claiming 16000 x 16000) is not decoded at all.
 TEST_F(ImageTest, APictureWhoseHeaderStatesNoSizeIsNotDecoded) {
-  static const char tga[] = "\0\0\x02\0\0\xfb\0\0\0\0\0\0\x0c\x27\0\x07\x20\x28\x4d\0\0\xb4\xc8\xff\x4d\xb4\xdc\xff\x03";
-  const fs::path file = dir_ / "damaged.tga";
-  std::ofstream(file, std::ios::binary).write(tga, sizeof tga - 1);
+  std::string pcx(128, '\0');
+  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8, pcx[65] = 1;
+  for (int at : {8, 10, 66}) pcx[at] = char(15999 & 0xFF), pcx[at + 1] = char(15999 >> 8);
+  const fs::path file = dir_ / "huge.pcx";
+  std::ofstream(file, std::ios::binary) << pcx;
   EXPECT_FALSE(kit::statedImageSize(file));
   EXPECT_TRUE(kit::loadImage(file).empty());
   EXPECT_NE(kit::lastImageError().find("size cannot be told"), std::string::npos) << kit::lastImageError();
-  EXPECT_TRUE(kit::loadImageFromMemory(tga, sizeof tga - 1, {}, "TGA").empty());
+  EXPECT_TRUE(kit::loadImageFromMemory(pcx.data(), pcx.size()).empty());
+}
+
+// A file named .tga is decoded as TGA whatever it holds, so its TGA header is what must fit:
+// these bytes also read as a cursor file of a small picture, while as TGA they claim 29500 x
+// 26486 pixels.
+TEST_F(ImageTest, ATgaIsMeasuredByItsTgaHeaderWhateverElseItLooksLike) {
+  static const char bytes[] = "\0\0\x02\0\x01\0\0\0\0\0\0\0\x3c\x73\x76\x67\x10\0\0\0\0\0\xd5\xf2\0\0\0\x04\0\x07\0\0"
+                              "\0\x21\0\0\0\xff\x01\x89PNGM";
+  const fs::path file = dir_ / "cursor.tga";
+  std::ofstream(file, std::ios::binary).write(bytes, sizeof bytes - 1);
+  EXPECT_TRUE(kit::loadImage(file).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::loadImageFromMemory(bytes, sizeof bytes - 1, {}, "tga").empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
 }
 
 // One budget for every loader: a picture of exactly the budget loads, one row more is refused

@@ -22,7 +22,10 @@ struct ImageSize {
 // frame), TIFF (its first image), ICO and CUR (their largest image) and what stb_image
 // recognises (TGA, PSD, PNM...). Nothing when the header is not understood. The stream is read from its current
 // position and left there.
-std::optional<ImageSize> statedImageSize(SDL_RWops* stream);
+//
+// With the type hint "TGA" (any case) the TGA header is read whatever the file holds: SDL_image
+// decodes a file it is told is TGA as TGA before it looks at any signature.
+std::optional<ImageSize> statedImageSize(SDL_RWops* stream, const char* typeHint = nullptr);
 std::optional<ImageSize> statedImageSize(const std::filesystem::path& file);
 
 // Whether a picture of the stated size fits the limits; a size that is not known passes (the
