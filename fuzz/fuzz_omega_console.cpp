@@ -89,6 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   console.execute(std::string(reinterpret_cast<const char*>(data), size));
   Console_Draw();
+  // As a frame ends: the renderer's queue of drawing commands is carried out and emptied.
+  SDL_RenderPresent(omega_engine::renderer());
   VSK_FUZZ_CHECK(gGame.level >= 1);
   return 0;
 }

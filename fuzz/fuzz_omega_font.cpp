@@ -38,6 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     VSK_FUZZ_CHECK(width >= 0);
     Text_Draw(font, -5, 3, text.c_str(), scale, -2, 200, 0xFF8040);
   }
+  SDL_RenderPresent(omega_engine::renderer());  // as a frame ends: the drawing queue is emptied
   omega_engine::state().fonts.erase(font);
   for (auto it = omega_engine::state().textures.begin(); it != omega_engine::state().textures.end();)
     it = omega_engine::state().textures.erase(it);
