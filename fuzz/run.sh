@@ -40,6 +40,11 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$src/../scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The targets' scratch folders go in one of the run's own, removed at the end: a target that
+# stops on a crash leaves its folder behind.
+export TMPDIR=$build/fuzz/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
 names=()
 while read -r target; do
@@ -84,6 +89,8 @@ while read -r target; do
   names+=("$name")
 done <"$build/fuzz/fuzzers.txt"
 wait
+
+rm -rf "$TMPDIR"
 
 status=0
 for i in "${!names[@]}"; do
