@@ -79,7 +79,8 @@ if command -v clang >/dev/null && command -v clang++ >/dev/null; then
     -DVSK_BUILD_BENCH=OFF -DVSK_GENERATE_ASSETS=OFF
   cmake --build build/fuzz --target fuzzers -j "$JOBS"
   echo "== fuzzing"
-  fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-15}" || { status=1; failed=$((failed + 1)); }
+  # The targets run side by side, as many at a time as there are build jobs.
+  fuzz/run.sh build/fuzz "${FUZZ_SECONDS:-15}" --parallel "$JOBS" || { status=1; failed=$((failed + 1)); }
 fi
 
 [ $status -eq 0 ] && echo "All test stages passed." || echo "Some test stages FAILED (see above)."

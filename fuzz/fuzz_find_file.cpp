@@ -2,6 +2,7 @@
 // odd bytes) looked up in a small folder tree.
 #include <kit/paths.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,12 +28,21 @@ const fs::path& tree() {
   return root;
 }
 
+// Whether the name, with either separator, stays inside the tree. One that climbs out through
+// ".." would have the lookup scan the real temporary folder and whatever else is above it: slow,
+// changing under the run, and no business of this target.
+bool staysInTree(std::string name) {
+  std::replace(name.begin(), name.end(), '\\', '/');
+  const fs::path relative = (tree() / name).lexically_normal().lexically_relative(tree());
+  return !relative.empty() && *relative.begin() != "..";
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string name(reinterpret_cast<const char*>(data), size);
   if (name.find('\0') != std::string::npos) return 0;  // no file name holds one
-  // Relative to the tree, so the lookup stays inside the scratch folder unless ".." leads out.
+  if (!staysInTree(name)) return 0;
   const fs::path given = tree().string() + "/" + name;
   const fs::path found = kit::findFile(given);
   std::error_code ec;

@@ -56,6 +56,17 @@ void imageSeeds() {
   for (int i = 0; i < 15; ++i) static_cast<uint8_t*>(indexed->pixels)[i / 5 * indexed->pitch + i % 5] = i % 4;
   SDL_SaveBMP(indexed, (dir / "indexed.bmp").c_str());
   IMG_SavePNG(indexed, (dir / "indexed.png").c_str());
+  // The kit's loader takes the same pictures, and a TGA, which has no signature.
+  fs::create_directories(gOut / "kit_image");
+  for (const auto& entry : fs::directory_iterator(dir))
+    fs::copy_file(entry.path(), gOut / "kit_image" / entry.path().filename(), fs::copy_options::overwrite_existing);
+  SDL_Surface* tga = SDL_ConvertSurfaceFormat(rgba, SDL_PIXELFORMAT_BGRA32, 0);
+  std::vector<uint8_t> tgaBytes = {0, 0, 2, 0, 0, 0, 0, 0, 0, 0, 0, 0, 12, 0, 7, 0, 32, 0x28};
+  const auto* tgaPixels = static_cast<const uint8_t*>(tga->pixels);
+  for (int y = 0; y < tga->h; ++y) tgaBytes.insert(tgaBytes.end(), tgaPixels + y * tga->pitch, tgaPixels + y * tga->pitch + tga->w * 4);
+  tgaBytes.push_back(3);  // the last byte picks the .tga name
+  write("kit_image", "alpha.tga", tgaBytes);
+  SDL_FreeSurface(tga);
   SDL_FreeSurface(indexed);
   SDL_FreeSurface(rgb);
   SDL_FreeSurface(rgba);
@@ -105,6 +116,94 @@ void levelSeeds() {
   write("tanks_level", "open.lvl", open);
 }
 
+// Small PCM WAV files: 8-bit mono and 16-bit stereo, with a chunk the walkers must step over.
+std::vector<uint8_t> wave(int channels, int bits, int frames, bool extraChunk) {
+  std::vector<uint8_t> out;
+  auto put32 = [&](uint32_t v) {
+    for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  auto put16 = [&](uint16_t v) {
+    out.push_back(static_cast<uint8_t>(v));
+    out.push_back(static_cast<uint8_t>(v >> 8));
+  };
+  auto tag = [&](const char* t) { out.insert(out.end(), t, t + 4); };
+  const uint32_t blockAlign = channels * bits / 8, dataBytes = frames * blockAlign;
+  tag("RIFF");
+  put32(4 + 24 + (extraChunk ? 8 + 3 + 1 : 0) + 8 + dataBytes);
+  tag("WAVE");
+  tag("fmt ");
+  put32(16);
+  put16(1);
+  put16(static_cast<uint16_t>(channels));
+  put32(22050);
+  put32(22050 * blockAlign);
+  put16(static_cast<uint16_t>(blockAlign));
+  put16(static_cast<uint16_t>(bits));
+  if (extraChunk) {
+    tag("LIST");
+    put32(3);
+    out.insert(out.end(), {'a', 'b', 'c', 0});  // padded to an even size
+  }
+  tag("data");
+  put32(dataBytes);
+  for (uint32_t i = 0; i < dataBytes; ++i) out.push_back(static_cast<uint8_t>(i * 37));
+  return out;
+}
+
+// A small AIFF file: 16-bit stereo at 22050 Hz (its rate an 80-bit float, exponent 14).
+std::vector<uint8_t> aiff() {
+  std::vector<uint8_t> out;
+  auto put = [&](uint32_t v, int bytes) {
+    for (int i = bytes - 1; i >= 0; --i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+  };
+  const uint32_t frames = 64, bytes = frames * 4;
+  out.insert(out.end(), {'F', 'O', 'R', 'M'});
+  put(4 + 26 + 16 + bytes, 4);
+  out.insert(out.end(), {'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M'});
+  put(18, 4);
+  put(2, 2);
+  put(frames, 4);
+  put(16, 2);
+  put(16383 + 14, 2);
+  put(0xAC440000u, 4);
+  put(0, 4);
+  out.insert(out.end(), {'S', 'S', 'N', 'D'});
+  put(8 + bytes, 4);
+  put(0, 4);
+  put(0, 4);
+  for (uint32_t i = 0; i < bytes; ++i) out.push_back(static_cast<uint8_t>(i * 11));
+  return out;
+}
+
+void soundSeeds() {
+  for (const char* target : {"sound_kit", "sound_bass", "sound_mci", "sound_omega", "sound_exgine", "tanks_wave"}) {
+    write(target, "mono8.wav", wave(1, 8, 200, false));
+    write(target, "stereo16.wav", wave(2, 16, 100, true));
+    write(target, "stereo16.aiff", aiff());
+  }
+}
+
+// A defense level: width, height, difficulty, one byte a cell (its colour), then Config.ini.
+void defenseSeeds() {
+  const char* rows[] = {"##########", "#A..C...g#", "#..R..#..#", "#.g..S..P#", "#...R....#", "##########"};
+  // Indices into the target's palette: 0 ground, 1 wall, 2 AI, 3 Command Center, 4 robot,
+  // 5 alga, 6 spawn point, 7 patrol point.
+  const std::string kinds = ".#ACRgSP";
+  std::vector<uint8_t> level = {10, 6, 1};
+  for (const char* row : rows)
+    for (const char* c = row; *c; ++c) level.push_back(static_cast<uint8_t>(kinds.find(*c)));
+  const std::string config = "[Main]\r\nenemies=3\r\ntime=20\r\ndemo=0\r\n";
+  level.insert(level.end(), config.begin(), config.end());
+  write("defense_level", "small.bin", level);
+}
+
+// Console typing: the first byte sets the scroll-back, bytes below 32 are editing keys (0 is
+// Enter, 7 Up, 8 Down, 3 Left...), 127 a wheel step of the next byte, the rest characters.
+void consoleSeeds() {
+  static const char typed[] = "\x05/setlvl 2\0\x07\x07\0/setpoint 100 200\0/lvlup\0\x08\x08\x0a\x09\x7f\x03/help\0/nothing here\0";
+  write("omega_console", "commands.txt", std::vector<uint8_t>(typed, typed + sizeof typed - 1));
+}
+
 void randomSeeds() {
   std::mt19937 rng(20261218);
   for (size_t n : {16, 64, 300, 1500}) {
@@ -127,6 +226,9 @@ int main(int argc, char** argv) {
   imageSeeds();
   dxgSeeds();
   levelSeeds();
+  soundSeeds();
+  defenseSeeds();
+  consoleSeeds();
   randomSeeds();
   return 0;
 }

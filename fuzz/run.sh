@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Runs every fuzz target of a fuzz build tree for a short while, all at once, each from its
-# seeds (fuzz/corpus/<target> and the generated ones) and the corpus it grew before.
-# Usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N]
-#   --only    runs just these targets (names without fuzz_, e.g. drawing,tanks_level)
-#   --corpus  keeps each target's corpus in DIR/NAME (default BUILD_DIR/fuzz/work): the next run
-#             starts from it, so long runs add up; it is minimised (libFuzzer -merge) afterwards
-#   --jobs    N fuzzing processes per target (libFuzzer -fork), for long runs on many cores
+# Runs every fuzz target of a fuzz build tree for a short while, several at once, each from its
+# seeds (fuzz/corpus/<target>, and the ones made at build time from code and from the generated
+# game data) and the corpus it grew before.
+# Usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N] [--parallel N]
+#   --only      runs just these targets (names without fuzz_, e.g. drawing,tanks_level)
+#   --corpus    keeps each target's corpus in DIR/NAME (default BUILD_DIR/fuzz/work): the next run
+#               starts from it, so long runs add up; it is minimised (libFuzzer -merge) afterwards
+#   --jobs      N fuzzing processes per target (libFuzzer -fork), for long runs on many cores
+#   --parallel  at most N targets at a time (default: the cores, at most 8); each may take up to
+#               its memory limit, so this also bounds the memory of the whole run
 # Fails when a target finds a crash, a hang, a leak or a sanitizer report; the input is left in
 # BUILD_DIR/fuzz/artifacts.
 set -uo pipefail
@@ -19,12 +22,14 @@ fi
 only=""
 work=$build/fuzz/work
 jobs=1
+parallel=$(( $(nproc) < 8 ? $(nproc) : 8 ))
 while [ $# -gt 0 ]; do
   case $1 in
   --only) only=",$2,"; shift 2 ;;
   --corpus) mkdir -p "$2" && work=$(cd "$2" && pwd); shift 2 ;;
   --jobs) jobs=$2; shift 2 ;;
-  *) echo "usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N]" >&2; exit 2 ;;
+  --parallel) parallel=$2; shift 2 ;;
+  *) echo "usage: fuzz/run.sh BUILD_DIR [SECONDS] [--only NAME,...] [--corpus DIR] [--jobs N] [--parallel N]" >&2; exit 2 ;;
   esac
 done
 src=$(cd "$(dirname "$0")" && pwd)
@@ -35,8 +40,12 @@ export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:allocator_may_return_null=1
 export LSAN_OPTIONS="suppressions=$src/../scripts/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+# The targets' scratch folders go in one of the run's own, removed at the end: a target that
+# stops on a crash leaves its folder behind.
+export TMPDIR=$build/fuzz/tmp
+rm -rf "$TMPDIR"
+mkdir -p "$TMPDIR"
 
-pids=()
 names=()
 while read -r target; do
   [ -n "$target" ] || continue
@@ -54,12 +63,18 @@ while read -r target; do
   if [ "$jobs" -gt 1 ]; then
     extra+=(-fork="$jobs" -ignore_crashes=0)
   fi
-  if [ "$name" = image_file ]; then
-    # The loader's decoding budget is 32 million pixels (128 MB a copy; the decoder, the
-    # conversion and the buffer may each hold one): an allocation past twice that is a file
-    # the budget let through, and is reported as such.
-    extra+=(-malloc_limit_mb=256)
-  fi
+  case $name in
+  image_file | kit_image)
+    # The picture loaders' decoding budget is 3 million pixels (12 MB a copy; the decoder, the
+    # conversion and the buffer may each hold one): an allocation past a few times that is a
+    # file the budget let through, and is reported as such.
+    extra+=(-malloc_limit_mb=128) ;;
+  esac
+  # No more than --parallel targets at a time.
+  while [ "$(jobs -rp | wc -l)" -ge "$parallel" ]; do
+    wait -n
+  done
+  rm -f "$work/$name.status"
   (
     "$build/bin/$target" "$corpus" "${seeds[@]}" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=10 "${extra[@]}" \
       -max_len=4096 -print_final_stats=1 -artifact_prefix="$build/fuzz/artifacts/$name-" || exit $?
@@ -69,14 +84,17 @@ while read -r target; do
       "$build/bin/$target" -merge=1 "$corpus.merged" "$corpus" >/dev/null 2>&1 &&
         rm -rf "$corpus" && mv "$corpus.merged" "$corpus"
     fi
+    echo ok >"$work/$name.status"
   ) >"$work/$name.log" 2>&1 &
-  pids+=($!)
   names+=("$name")
 done <"$build/fuzz/fuzzers.txt"
+wait
+
+rm -rf "$TMPDIR"
 
 status=0
-for i in "${!pids[@]}"; do
-  if wait "${pids[$i]}"; then
+for i in "${!names[@]}"; do
+  if [ -f "$work/${names[$i]}.status" ]; then
     runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$work/${names[$i]}.log" | grep -o '[0-9]*$')
     echo "fuzz ${names[$i]}: ok, ${runs:-?} runs"
   else

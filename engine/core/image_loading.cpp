@@ -72,7 +72,7 @@ SDL_Surface* loadImageFile(std::string_view fileName) {
     return nullptr;
   }
   std::optional<kit::ImageSize> size = kit::statedImageSize(rw);
-  if (size && !kit::withinImageLimits(size, 0xFFFF, kMaxDecodedPixels)) {
+  if (size && !kit::withinImageLimits(size, kit::kMaxPictureSide, kMaxDecodedPixels)) {
     SDL_RWclose(rw);
     setLastError(kErrorConstruction);
     return nullptr;

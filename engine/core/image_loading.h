@@ -3,14 +3,17 @@
 #include <cstdint>
 #include <string_view>
 
+#include <kit/image_size.h>
+
 struct SDL_Surface;
 
 namespace vsk {
 
-// The most pixels one picture file may decode to: 32 million (128 MB at four bytes a pixel,
-// 8192 x 4096 or a square of 5792). The decoder, the conversion and the buffer each hold a copy,
-// so a file of a few bytes whose headers claim more is refused before anything is decoded.
-constexpr int64_t kMaxDecodedPixels = int64_t(1) << 25;
+// The most pixels one picture file may decode to: the decoding budget the kit's loader keeps too
+// (3 million, 12 MB at four bytes a pixel, 2048 x 1536). The decoder, the conversion and the
+// buffer each hold a copy, so a file of a few bytes whose headers claim more is refused before
+// anything is decoded.
+constexpr int64_t kMaxDecodedPixels = kit::kMaxPicturePixels;
 
 // Whether the image decoder library (SDL2_image with PNG and JPEG) is usable.
 bool imageLibraryAvailable();

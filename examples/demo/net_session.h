@@ -44,10 +44,12 @@ public:
   // True once after a new player arrived (to play a sound).
   bool takeArrival();
 
+  // Bytes a peer sent, as the network threads hand them over (any chunking, any content).
+  void received(vskHandle from, const char* data, int32_t size);
+
 private:
   static vskBool32 onServer(vskHandle server, uint32_t event, vskHandle connection);
   static vskBool32 onConnection(vskHandle connection, uint32_t event);
-  void received(vskHandle from, const char* data, int32_t size);
   void welcome(vskHandle connection);
   bool readLine(vskHandle from, std::string& line);
 

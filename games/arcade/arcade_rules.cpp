@@ -1,5 +1,6 @@
 #include "arcade_rules.h"
 
+#include <kit/file_read.h>
 #include <kit/ini.h>
 #include <kit/paths.h>
 #include <kit/translation.h>
@@ -98,15 +99,15 @@ std::optional<Map> parseMap(const std::vector<uint8_t>& bytes, std::string* erro
 }
 
 std::optional<Map> readMap(const std::filesystem::path& file, std::string* error) {
-  std::ifstream in(kit::findFile(file), std::ios::binary);
-  if (!in) {
-    fail(error, _("файл не открывается"));
+  std::string bytes;
+  try {
+    bytes = kit::readFileLimited(kit::findFile(file), kMaxMapFile);
+  } catch (const kit::FileReadError& e) {
+    const bool tooLarge = e.reason() == kit::FileReadError::Reason::TooLarge;
+    fail(error, tooLarge ? _("файл слишком велик") : _("файл не открывается"));
     return std::nullopt;
   }
-  std::vector<uint8_t> bytes;
-  char c;
-  while (bytes.size() <= kMaxMapFile && in.get(c)) bytes.push_back(static_cast<uint8_t>(c));
-  return parseMap(bytes, error);
+  return parseMap(std::vector<uint8_t>(bytes.begin(), bytes.end()), error);
 }
 
 std::vector<uint8_t> encodeMap(const Map& map) {

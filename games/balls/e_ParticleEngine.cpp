@@ -1,11 +1,11 @@
 #include "e_ParticleEngine.h"
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 #include <kit/random.h>
 
 #include <algorithm>
 #include <cmath>
-#include <fstream>
 #include <limits>
 
 #include "powerd3d/power_graph.h"
@@ -45,14 +45,21 @@ TParticleEngine::TParticleEngine(pd3d::TPowerGraph* graph, pd3d::TAGFImage* imag
 TParticleEngine::~TParticleEngine() = default;
 
 int32_t TParticleEngine::LoadEffect(const std::filesystem::path& fileName) {
-  std::ifstream in(kit::findFile(fileName), std::ios::binary);
-  if (!in) throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
-  std::array<uint8_t, kEffectFileSize> bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  if (in.gcount() != kEffectFileSize)
+  std::string file;
+  try {
+    // The two records; bytes after them are passed over, as they always were, up to a cap.
+    file = kit::readFileLimited(kit::findFile(fileName), kMaxEffectFileBytes);
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() == kit::FileReadError::Reason::Missing)
+      throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
+    throw vcl::EInOutError(e.what());
+  }
+  if (file.size() < kEffectFileSize)
     throw vcl::EInOutError("Read beyond end of file: \"" + fileName.string() + "\" holds " +
-                           std::to_string(in.gcount()) + " of the " + std::to_string(kEffectFileSize) +
+                           std::to_string(file.size()) + " of the " + std::to_string(kEffectFileSize) +
                            " bytes of an effect");
+  std::array<uint8_t, kEffectFileSize> bytes{};
+  std::copy_n(file.begin(), kEffectFileSize, bytes.begin());
   const std::span<const uint8_t> all(bytes);
   return AddEffect(ReadRecord(all.first<kRecordSize>()), ReadRecord(all.subspan<kRecordSize, kRecordSize>()));
 }

@@ -11,6 +11,8 @@ namespace balls {
 
 inline constexpr int kRecordSize = 264;
 inline constexpr int kEffectFileSize = 2 * kRecordSize;
+// An effect file larger than this is refused unread.
+inline constexpr std::uintmax_t kMaxEffectFileBytes = 4096;
 
 inline constexpr uint8_t kKindEmitter = 1;
 inline constexpr uint8_t kKindParticle = 2;

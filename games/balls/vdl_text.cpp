@@ -1,8 +1,9 @@
 #include "vdl_text.h"
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 
-#include <fstream>
+#include <algorithm>
 #include <string>
 
 #include "powerd3d/power_graph.h"
@@ -16,13 +17,20 @@ TDLFont::~TDLFont() = default;
 
 void TDLFont::LoadMetrics(const std::filesystem::path& fileName) {
   if (!graph_ || !graph_->Initialized()) return;
-  std::ifstream in(kit::findFile(fileName), std::ios::binary);
-  if (!in) throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
-  std::array<uint8_t, kMetricsFileSize> bytes{};
-  in.read(reinterpret_cast<char*>(bytes.data()), bytes.size());
-  if (in.gcount() != kMetricsFileSize)
+  std::string file;
+  try {
+    // The metrics; bytes after them are passed over, as they always were, up to a cap.
+    file = kit::readFileLimited(kit::findFile(fileName), kMaxMetricsFileBytes);
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() == kit::FileReadError::Reason::Missing)
+      throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
+    throw vcl::EInOutError(e.what());
+  }
+  if (file.size() < kMetricsFileSize)
     throw vcl::EInOutError("\"" + fileName.string() + "\" is not a font metrics file: it holds " +
-                           std::to_string(in.gcount()) + " of its 258 bytes");
+                           std::to_string(file.size()) + " of its 258 bytes");
+  std::array<uint8_t, kMetricsFileSize> bytes{};
+  std::copy_n(file.begin(), kMetricsFileSize, bytes.begin());
   if (bytes[0] == 0 || bytes[1] == 0)
     throw vcl::EInOutError("\"" + fileName.string() + "\" is not a font metrics file: its glyphs are " +
                            std::to_string(bytes[0]) + " x " + std::to_string(bytes[1]) + " pixels");

@@ -16,6 +16,8 @@ class TAGFImage;
 namespace balls {
 
 inline constexpr int kMetricsFileSize = 258;
+// A metrics file larger than this is refused unread.
+inline constexpr std::uintmax_t kMaxMetricsFileBytes = 4096;
 
 class TDLFont {
  public:

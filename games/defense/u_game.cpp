@@ -70,7 +70,7 @@ struct TRadioGrid {
   std::vector<int32_t> units;
   std::vector<int32_t> bucketOf;  // per unit, -1 when it cannot be reached
   std::vector<int32_t> candidates;
-  const std::vector<int32_t> none;
+  const std::vector<int32_t> none{};
 } radioGrid;
 
 int32_t bucketCoord(float v, int32_t n) {

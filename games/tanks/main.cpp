@@ -1,5 +1,6 @@
 #include "main.h"
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 #include <kit/random.h>
 #include <kit/translation.h>
@@ -294,8 +295,13 @@ void TMainForm::LoadSounds() {
     Samples[n] = BASS_SampleLoad(BASS_FALSE, file.c_str(), 0, 0, 65, BASS_SAMPLE_OVER_POS);
   }
   // The engine once more at each phase; a file that cannot be turned plays as it is.
-  std::ifstream in(kit::findFile("sound/1.wav"), std::ios::binary);
-  const std::vector<uint8_t> engine((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::vector<uint8_t> engine;
+  try {
+    const std::string bytes = kit::readFileLimited(kit::findFile("sound/1.wav"), kit::kMaxSoundFileBytes);
+    engine.assign(bytes.begin(), bytes.end());
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() != kit::FileReadError::Reason::Missing) std::fprintf(stderr, "%s\n", e.what());
+  }
   for (int phase = 0; phase < kEnginePhases; ++phase) {
     const std::vector<uint8_t> turned = RotatedWave(engine, static_cast<double>(phase) / kEnginePhases);
     EngineSamples[phase] = turned.empty() ? Samples[1]

@@ -6,6 +6,7 @@
 #include <fstream>
 #include <stdexcept>
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 #include <kit/random.h>
 
@@ -119,12 +120,18 @@ std::filesystem::path FindPath(const std::filesystem::path& base, const std::str
 }
 
 Map ReadLevelFile(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw std::runtime_error("cannot open level file " + file.string());
-  unsigned char bytes[kCells * kCells * 2];
-  in.read(reinterpret_cast<char*>(bytes), sizeof bytes);
-  if (in.gcount() != static_cast<std::streamsize>(sizeof bytes))
+  std::string content;
+  try {
+    // The cells; bytes after them are passed over, as they always were, up to a cap.
+    content = kit::readFileLimited(file, kMaxLevelFileBytes);
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() == kit::FileReadError::Reason::Missing)
+      throw std::runtime_error("cannot open level file " + file.string());
+    throw std::runtime_error("level file " + std::string(e.what()));
+  }
+  if (content.size() < kCells * kCells * 2)
     throw std::runtime_error("level file " + file.string() + " is shorter than 512 bytes");
+  const auto* bytes = reinterpret_cast<const unsigned char*>(content.data());
   Map map{};
   for (int i = 0; i < kCells * kCells; ++i) {
     const auto value = static_cast<uint16_t>(bytes[2 * i] | (bytes[2 * i + 1] << 8));

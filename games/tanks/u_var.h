@@ -107,7 +107,8 @@ struct LevelSetup {
 const LevelSetup& LevelSetups(int level);  // 1..16
 
 // Reads "LEVELS/<k>.lvl" for k = 1..16 below dataDir (names matched case-insensitively).
-// Throws std::runtime_error on a missing or short file.
+// Throws std::runtime_error on a missing or short file, or one larger than kMaxLevelFileBytes.
+inline constexpr std::uintmax_t kMaxLevelFileBytes = 4096;
 void LoadLevelMaps(const std::filesystem::path& dataDir = ".");
 Map ReadLevelFile(const std::filesystem::path& file);
 // The file name as given, or the entry that matches it ignoring case, part by part.

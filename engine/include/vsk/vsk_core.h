@@ -426,7 +426,10 @@ VSK_API tRGBA* vskGetScanline(vskHandle buffer, int32_t line);
 /** @name Image loading
  * Solid and rows buffers are loaded and resized to the picture; fast buffers are refused.
  * File names are 8-bit, in the library's code page (see vskSetCodePage()); a name is tried as
- * given first, then read in the code page, case-insensitively either way.
+ * given first, then read in the code page, case-insensitively either way. Picture files are
+ * decoded up to 3,145,728 pixels (2048 x 1536): a file whose header claims more is refused
+ * before it is decoded (error 1), one whose header states no size is not decoded at all
+ * (error 5).
  * @{ */
 
 /** @brief Copies an SDL surface into a buffer, alpha set to 255.

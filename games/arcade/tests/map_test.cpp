@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <fstream>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -121,3 +124,26 @@ TEST_F(Maps, ALevelWithoutPointsIsNotFinishedByEating) {
 }
 
 } // namespace
+
+namespace {
+
+// A map file larger than any map can be, and things that are no file, are refused unread with
+// the console's reason (the console names the level); a file past the cap is not read into
+// memory at all.
+TEST_F(Maps, AFileNoMapCouldBeIsRefusedUnread) {
+  const std::filesystem::path dir = ::testing::TempDir() + "/arcade_map_limit_" + std::to_string(getpid());
+  std::filesystem::create_directories(dir / "folder.map");
+  const std::vector<uint8_t> good = encodeMap(Map{{{0, 0, 50, 50}}, {{10, 10}}, 4, 4});
+  std::ofstream(dir / "huge.map", std::ios::binary) << std::string(good.begin(), good.end()) << std::string(1 << 20, '\0');
+  const std::pair<const char*, const char*> cases[] = {{"huge.map", "файл слишком велик"},
+                                                       {"folder.map", "файл не открывается"},
+                                                       {"missing.map", "файл не открывается"}};
+  for (const auto& [name, reason] : cases) {
+    std::string error;
+    EXPECT_FALSE(readMap(dir / name, &error)) << name;
+    EXPECT_EQ(error, reason) << name;
+  }
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace

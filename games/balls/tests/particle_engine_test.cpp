@@ -298,6 +298,22 @@ TEST_F(EffectFiles, LoadsAnEffectAndRefusesAMissingOrShortFile) {
   EXPECT_EQ(engine.TemplateOf(engine.EmitterOf(slot))->Life, 3.0);
 }
 
+// Bytes after the two records are passed over up to a cap; a file past it is refused unread.
+TEST_F(EffectFiles, AFilePastTheCapIsRefusedNamingIt) {
+  TParticleEngine engine(nullptr, nullptr);
+  const std::filesystem::path file = Write("long.pee", Emitter(2, 7), Particle(3));
+  std::filesystem::resize_file(file, kMaxEffectFileBytes);
+  EXPECT_EQ(engine.LoadEffect(file), 0);
+  std::filesystem::resize_file(file, kMaxEffectFileBytes + 1);
+  try {
+    engine.LoadEffect(file);
+    ADD_FAILURE() << "read";
+  } catch (const vcl::EInOutError& e) {
+    EXPECT_NE(std::string(e.what()).find("long.pee"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(engine.EffectCount(), 1);
+}
+
 TEST_F(EffectFiles, NonsenseNeitherCrashesNorHangsNorGrowsWithoutBound) {
   const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
   ParticleRecord e = Emitter(nan, std::numeric_limits<int32_t>::max());

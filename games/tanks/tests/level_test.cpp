@@ -65,6 +65,24 @@ TEST(TankLevelFile, MissingOrShortFilesRaise) {
   EXPECT_THROW(LoadLevelMaps(dir.path), std::runtime_error);
 }
 
+// Bytes after the cells are passed over up to a cap; a file past it, or a folder, is refused
+// unread with its name.
+TEST(TankLevelFile, FilesPastTheCapOrNoFilesRaiseNamingThem) {
+  TempDir dir;
+  WriteBytes(dir.path / "long.lvl", LevelBytes(0, kMaxLevelFileBytes));
+  EXPECT_NO_THROW(ReadLevelFile(dir.path / "long.lvl"));
+  WriteBytes(dir.path / "huge.lvl", LevelBytes(0, kMaxLevelFileBytes + 1));
+  std::filesystem::create_directories(dir.path / "folder.lvl");
+  for (const char* name : {"huge.lvl", "folder.lvl"}) {
+    try {
+      ReadLevelFile(dir.path / name);
+      ADD_FAILURE() << name << " was read";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(name), std::string::npos) << e.what();
+    }
+  }
+}
+
 TEST(TankLevelFile, NamesAreFoundIgnoringCase) {
   TempDir dir;
   for (int k = 1; k <= 16; ++k) WriteBytes(dir.path / "levels" / (std::to_string(k) + ".LVL"), LevelBytes(static_cast<int16_t>(k)));

@@ -3,9 +3,11 @@
 
 #include "bass/bass.h"
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -412,11 +414,14 @@ bool readSource(BOOL mem, const void* file, QWORD offset, DWORD length, std::vec
     out.assign(begin, begin + length);
     return true;
   }
-  std::ifstream in(kit::findFile(static_cast<const char*>(file)), std::ios::binary);
-  if (!in) return false;
-  in.seekg(static_cast<std::streamoff>(offset));
-  if (!in) return false;
-  out.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  std::string bytes;
+  try {
+    bytes = kit::readFileLimited(kit::findFile(static_cast<const char*>(file)), kit::kMaxSoundFileBytes);
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() != kit::FileReadError::Reason::Missing) std::fprintf(stderr, "%s\n", e.what());
+    return false;
+  }
+  if (offset < bytes.size()) out.assign(bytes.begin() + static_cast<std::ptrdiff_t>(offset), bytes.end());
   if (length && out.size() > length) out.resize(length);
   return !out.empty() || length == 0;
 }

@@ -1,6 +1,7 @@
 #include "dxpack/dxg.h"
 
 #include <kit/atomic_file.h>
+#include <kit/file_read.h>
 
 #include <fstream>
 #include <iterator>
@@ -141,12 +142,14 @@ void writeDxgFile(const std::filesystem::path& path, const std::vector<DxgImage>
 
 std::vector<DxgImage> readDxgFile(const std::filesystem::path& path) {
   vcl::CheckReadable(path, path);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw vcl::EFOpenError("Cannot open file \"" + path.generic_string() + "\"");
-  const std::vector<uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) throw vcl::EFOpenError("Cannot read file \"" + path.generic_string() + "\"");
+  std::string bytes;
   try {
-    return decodeDxg(bytes);
+    bytes = kit::readFileLimited(path, kMaxDxgFileBytes);
+  } catch (const kit::FileReadError& e) {
+    throw vcl::EFOpenError("Cannot read file \"" + path.generic_string() + "\": " + e.what());
+  }
+  try {
+    return decodeDxg(std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
   } catch (const EDxgError& e) {
     throw EDxgError(path.generic_string() + ": " + e.what());
   }

@@ -133,3 +133,19 @@ TEST(Dxg, FileErrorsNameTheFile) {
 }
 
 }  // namespace
+
+// A list file past the cap is refused from its size alone, before anything is read (the file
+// here is sparse: it takes no disk).
+TEST(Dxg, AFilePastTheCapIsRefusedUnreadNamingIt) {
+  const std::filesystem::path file = ::testing::TempDir() + "/dxg_cap_" + std::to_string(getpid()) + ".dxg";
+  writeDxgFile(file, sampleImages());
+  std::filesystem::resize_file(file, kMaxDxgFileBytes + 1);
+  try {
+    (void)readDxgFile(file);
+    ADD_FAILURE() << "read";
+  } catch (const vcl::EFOpenError& e) {
+    EXPECT_NE(std::string(e.what()).find(file.string()), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("more than"), std::string::npos) << e.what();
+  }
+  std::filesystem::remove(file);
+}

@@ -1,6 +1,7 @@
 #include <kit/audio.h>
 
 #include <kit/paths.h>
+#include <kit/sound_header.h>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -8,9 +9,12 @@
 #include <dlfcn.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <optional>
+#include <string>
 
 namespace kit {
 namespace {
@@ -33,6 +37,23 @@ void quietAlsa() {
   using SetHandler = int (*)(Handler);
   if (auto set = reinterpret_cast<SetHandler>(dlsym(alsa, "snd_lib_error_set_handler")))
     set(ignoreAlsaError);
+}
+
+// Whether the sound's header may be handed to the decoders; says why not on stderr.
+bool acceptable(SDL_RWops* rw, const std::string& what) {
+  if (!rw) return true; // the loader reports what it cannot open
+  const std::optional<std::string> fault = soundHeaderFault(rw);
+  if (fault) std::fprintf(stderr, "%s: %s\n", what.c_str(), fault->c_str());
+  return !fault;
+}
+
+bool acceptableFile(const std::filesystem::path& path) {
+  if (midiFileName(path)) {
+    std::fprintf(stderr, "%s: %s\n", path.c_str(), kMidiRefused);
+    return false;
+  }
+  std::unique_ptr<SDL_RWops, int (*)(SDL_RWops*)> rw(SDL_RWFromFile(path.c_str(), "rb"), SDL_RWclose);
+  return acceptable(rw.get(), path.string());
 }
 
 bool dummyDriver() {
@@ -79,6 +100,7 @@ Sound Audio::loadSound(const std::filesystem::path& path) {
     sound.valid_ = readable(found);
     return sound;
   }
+  if (!acceptableFile(found)) return sound;
   sound.chunk_.reset(Mix_LoadWAV(found.c_str()), Mix_FreeChunk);
   sound.valid_ = sound.chunk_ != nullptr;
   return sound;
@@ -92,6 +114,10 @@ Sound Audio::loadSoundFromMemory(const void* data, size_t size) {
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return sound;
+  if (!acceptable(rw, "sound in memory")) {
+    SDL_RWclose(rw);
+    return sound;
+  }
   sound.chunk_.reset(Mix_LoadWAV_RW(rw, 1), Mix_FreeChunk);
   sound.valid_ = sound.chunk_ != nullptr;
   return sound;
@@ -104,6 +130,7 @@ Music Audio::loadMusic(const std::filesystem::path& path) {
     music.valid_ = readable(found);
     return music;
   }
+  if (!acceptableFile(found)) return music;
   music.music_.reset(Mix_LoadMUS(found.c_str()), Mix_FreeMusic);
   music.valid_ = music.music_ != nullptr;
   return music;
@@ -117,6 +144,10 @@ Music Audio::loadMusicFromMemory(const void* data, size_t size) {
   }
   SDL_RWops* rw = SDL_RWFromConstMem(data, static_cast<int>(size));
   if (!rw) return music;
+  if (!acceptable(rw, "music in memory")) {
+    SDL_RWclose(rw);
+    return music;
+  }
   music.music_.reset(Mix_LoadMUS_RW(rw, 1), Mix_FreeMusic);
   music.valid_ = music.music_ != nullptr;
   return music;

@@ -25,21 +25,25 @@ Image finish(SDL_Surface* loaded, std::optional<uint32_t> colorKey, const std::s
   return image;
 }
 
-// A picture larger than this (1 GiB of pixels) is refused before it is decoded.
-constexpr int64_t kMaxSide = 65535;
-constexpr int64_t kMaxPixels = int64_t(1) << 28;
-
 SDL_Surface* decodeWithinLimits(SDL_RWops* rw, const char* typeHint) {
-  if (!withinImageLimits(statedImageSize(rw), kMaxSide, kMaxPixels)) {
-    SDL_RWclose(rw);
-    SDL_SetError("the picture is larger than a program can hold");
-    return nullptr;
-  }
   // GIMP's working files are no format a program ships, and SDL_image's reader of them trusts
   // every size inside: a damaged file of a hundred bytes makes it fill gigabytes.
   if (IMG_isXCF(rw)) {
     SDL_RWclose(rw);
     SDL_SetError("GIMP working files are not read");
+    return nullptr;
+  }
+  // A picture whose header does not say its size is not decoded at all, as in the vsk library:
+  // its decoder might make a picture of any size from a few bytes.
+  const std::optional<ImageSize> size = statedImageSize(rw, typeHint);
+  if (!size) {
+    SDL_RWclose(rw);
+    SDL_SetError("the picture's size cannot be told from its header");
+    return nullptr;
+  }
+  if (!withinImageLimits(size, kMaxPictureSide, kMaxPicturePixels)) {
+    SDL_RWclose(rw);
+    SDL_SetError("the picture is larger than a program can hold");
     return nullptr;
   }
   // GIFs go through giflib whatever the file is called: SDL_image's GIF reader frees a pointer

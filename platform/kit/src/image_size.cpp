@@ -1,5 +1,6 @@
 #include <kit/image_size.h>
 
+#include <SDL_stdinc.h>
 #include <stb_image.h>
 
 #include <algorithm>
@@ -150,13 +151,21 @@ std::optional<ImageSize> sizeFrom(SDL_RWops* s, Sint64 start) {
   return std::nullopt;
 }
 
+// A TGA header: the width and height at bytes 12 and 14.
+std::optional<ImageSize> tgaSize(SDL_RWops* s) {
+  uint8_t head[18];
+  if (SDL_RWread(s, head, 1, sizeof head) != sizeof head) return std::nullopt;
+  return ImageSize{le16(head + 12), le16(head + 14)};
+}
+
 } // namespace
 
-std::optional<ImageSize> statedImageSize(SDL_RWops* stream) {
+std::optional<ImageSize> statedImageSize(SDL_RWops* stream, const char* typeHint) {
   if (!stream) return std::nullopt;
   Sint64 start = SDL_RWtell(stream);
   if (start < 0) return std::nullopt;
-  std::optional<ImageSize> size = sizeFrom(stream, start);
+  std::optional<ImageSize> size = typeHint && SDL_strcasecmp(typeHint, "TGA") == 0 ? tgaSize(stream)
+                                                                                 : sizeFrom(stream, start);
   SDL_RWseek(stream, start, RW_SEEK_SET);
   return size;
 }

@@ -64,15 +64,23 @@ std::optional<KeyValue> keyValue(std::string_view raw) {
 
 IniFile::IniFile(const std::filesystem::path& path) { load(path); }
 
-bool IniFile::load(const std::filesystem::path& path) {
+bool IniFile::load(const std::filesystem::path& path, std::uintmax_t maxBytes) {
   path_ = findFile(path);
   lines_.clear();
-  std::ifstream in(path_, std::ios::binary);
-  loaded_ = static_cast<bool>(in);
-  if (!loaded_) return false;
-  std::ostringstream content;
-  content << in.rdbuf();
-  parse(content.str());
+  error_.clear();
+  loaded_ = false;
+  std::string content;
+  try {
+    content = readFileLimited(path_, maxBytes);
+  } catch (const FileReadError& e) {
+    if (e.reason() != FileReadError::Reason::Missing) {
+      error_ = e.what();
+      std::fprintf(stderr, "%s\n", error_.c_str());
+    }
+    return false;
+  }
+  loaded_ = true;
+  parse(content);
   return true;
 }
 

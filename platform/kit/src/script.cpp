@@ -1,5 +1,6 @@
 #include <kit/script.h>
 
+#include <kit/file_read.h>
 #include <kit/harness_options.h>
 #include <kit/vkeys.h>
 
@@ -235,19 +236,12 @@ Script Script::parse(std::string_view text) {
 }
 
 Script Script::load(const std::filesystem::path& path) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(path, ec)) throw HarnessError("the script " + path.string() + " is a folder");
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw HarnessError("cannot read the script " + path.string());
-  // Read in blocks up to the limit: a device or a pipe need not end.
   std::string content;
-  char block[64 * 1024];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    content.append(block, static_cast<size_t>(in.gcount()));
-    if (content.size() > kMaxScriptBytes)
-      throw HarnessError(path.string() + ": the script is larger than " + std::to_string(kMaxScriptBytes >> 20) + " MB");
+  try {
+    content = readFileLimited(path, kMaxScriptBytes);
+  } catch (const FileReadError& e) {
+    throw HarnessError("cannot read the script " + std::string(e.what()));
   }
-  if (in.bad()) throw HarnessError("cannot read the script " + path.string());
   try {
     return parse(content);
   } catch (const HarnessError& e) {

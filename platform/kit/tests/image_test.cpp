@@ -206,6 +206,50 @@ TEST_F(ImageTest, GimpFilesAreRefused) {
   EXPECT_TRUE(kit::loadImage(file).empty());
 }
 
+// A header that states no size the loader can read (a PCX, which SDL_image decodes but whose
+// header is not measured, here claiming 16000 x 16000) is not decoded at all.
+TEST_F(ImageTest, APictureWhoseHeaderStatesNoSizeIsNotDecoded) {
+  std::string pcx(128, '\0');
+  pcx[0] = 0x0A, pcx[1] = 5, pcx[2] = 1, pcx[3] = 8, pcx[65] = 1;
+  for (int at : {8, 10, 66}) pcx[at] = char(15999 & 0xFF), pcx[at + 1] = char(15999 >> 8);
+  const fs::path file = dir_ / "huge.pcx";
+  std::ofstream(file, std::ios::binary) << pcx;
+  EXPECT_FALSE(kit::statedImageSize(file));
+  EXPECT_TRUE(kit::loadImage(file).empty());
+  EXPECT_NE(kit::lastImageError().find("size cannot be told"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::loadImageFromMemory(pcx.data(), pcx.size()).empty());
+}
+
+// A file named .tga is decoded as TGA whatever it holds, so its TGA header is what must fit:
+// these bytes also read as a cursor file of a small picture, while as TGA they claim 29500 x
+// 26486 pixels.
+TEST_F(ImageTest, ATgaIsMeasuredByItsTgaHeaderWhateverElseItLooksLike) {
+  static const char bytes[] = "\0\0\x02\0\x01\0\0\0\0\0\0\0\x3c\x73\x76\x67\x10\0\0\0\0\0\xd5\xf2\0\0\0\x04\0\x07\0\0"
+                              "\0\x21\0\0\0\xff\x01\x89PNGM";
+  const fs::path file = dir_ / "cursor.tga";
+  std::ofstream(file, std::ios::binary).write(bytes, sizeof bytes - 1);
+  EXPECT_TRUE(kit::loadImage(file).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+  EXPECT_TRUE(kit::loadImageFromMemory(bytes, sizeof bytes - 1, {}, "tga").empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+}
+
+// One budget for every loader: a picture of exactly the budget loads, one row more is refused
+// from its header alone.
+TEST_F(ImageTest, TheDecodingBudgetHoldsAPictureOfItsSizeAndNoMore) {
+  constexpr int kWidth = 2048, kHeight = 1536;
+  static_assert(int64_t(kWidth) * kHeight == kit::kMaxPicturePixels);
+  std::vector<uint8_t> grey(size_t(kWidth) * (kHeight + 1), 0x80);
+  const fs::path fits = dir_ / "fits.png", over = dir_ / "over.png";
+  ASSERT_TRUE(stbi_write_png(fits.c_str(), kWidth, kHeight, 1, grey.data(), kWidth));
+  ASSERT_TRUE(stbi_write_png(over.c_str(), kWidth, kHeight + 1, 1, grey.data(), kWidth));
+  const kit::Image loaded = kit::loadImage(fits);
+  EXPECT_EQ(loaded.width, kWidth);
+  EXPECT_EQ(loaded.height, kHeight);
+  EXPECT_TRUE(kit::loadImage(over).empty());
+  EXPECT_NE(kit::lastImageError().find("larger"), std::string::npos) << kit::lastImageError();
+}
+
 TEST_F(ImageTest, APictureClaimingMoreThanCanBeHeldIsRefusedBeforeDecoding) {
   const std::string huge = pngHeaderClaiming(65535, 65535);
   const fs::path file = dir_ / "huge.png";

@@ -9,7 +9,11 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <string>
 #include <vector>
+
+#include <kit/sound_header.h>
 
 #include "audio_output.h"
 
@@ -42,6 +46,17 @@ bool isRiffWave(const std::string& path) {
   return got == sizeof header && std::memcmp(header, "RIFF", 4) == 0 && std::memcmp(header + 8, "WAVE", 4) == 0;
 }
 
+// Whether the file's header may be handed to the decoders (kit/sound_header.h); says why not
+// on stderr.
+bool decodable(const std::string& path) {
+  SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
+  if (!rw) return true; // the loader reports it
+  const std::optional<std::string> fault = kit::soundHeaderFault(rw);
+  SDL_RWclose(rw);
+  if (fault) std::fprintf(stderr, "%s: %s\n", path.c_str(), fault->c_str());
+  return !fault;
+}
+
 class MixerOutput : public AudioOutput {
  public:
   bool start() override {
@@ -65,6 +80,7 @@ class MixerOutput : public AudioOutput {
     std::erase_if(cache_, [](const auto& entry) { return entry.second.expired(); });
     std::string key = cacheKey(path);
     if (auto cached = cache_[key].lock()) return cached;
+    if (!decodable(path)) return nullptr;
     Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
     if (!chunk) return nullptr;
     uint64_t frames = chunk->alen / frameBytes_;

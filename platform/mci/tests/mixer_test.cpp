@@ -55,6 +55,19 @@ TEST_F(MixerTest, DecodesWavesAndRefusesWhatDoesNotDecode) {
   EXPECT_EQ(open("nothing.wav", "waveaudio", "x"), kFileNotFound);
 }
 
+// A wave whose data chunk claims 4 GB in a file of a few dozen bytes is refused before SDL's
+// reader makes room for it, by either device.
+TEST_F(MixerTest, ADamagedWaveHeaderIsRefusedBeforeDecoding) {
+  static const char header[] = "RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x22\x56\0\0\x44\xac\0\0\x02\0\x10\0data";
+  const std::string claim = std::string(header, sizeof header - 1) + "\xc8\xff\xff\xff" + std::string(16, '\0');
+  test::writeText(dir.file("huge.wav"), claim);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(open("huge.wav", "waveaudio", "h1"), kCannotPlayFile);
+  EXPECT_EQ(open("huge.wav", "mpegvideo", "h2"), kCannotPlayFile);
+  const std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_NE(said.find("huge.wav: the wave file's chunk 'data' claims 4294967240 bytes"), std::string::npos) << said;
+}
+
 TEST_F(MixerTest, TheMpegDevicePlaysMp3AndTheWaveDeviceDoesNot) {
   test::writeToneMp3(dir.file("tune.mp3"), 1500);
   EXPECT_EQ(open("tune.mp3", "waveaudio", "w"), kCannotPlayFile);

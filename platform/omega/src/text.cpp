@@ -9,9 +9,10 @@
 // '#' starts a comment line. Glyphs are white on transparent; Text_Draw colours them.
 #include "drawing.h"
 
+#include <kit/file_read.h>
 #include <kit/paths.h>
 
-#include <fstream>
+#include <cstdio>
 #include <sstream>
 
 namespace omega_engine {
@@ -111,8 +112,13 @@ using namespace omega_engine;
 
 OMEGA_API int Text_LoadFontFromFile(const char* picture, const char* table, uint32_t colourKey, int flags) {
   if (!picture || !table) return 0;
-  std::ifstream in(kit::findFile(table), std::ios::binary);
-  if (!in) return 0;
+  std::istringstream in;
+  try {
+    in.str(kit::readFileLimited(kit::findFile(table), kit::kMaxSettingsFileBytes));
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() != kit::FileReadError::Reason::Missing) std::fprintf(stderr, "%s\n", e.what());
+    return 0;
+  }
   const int tex = Tex_LoadFromFile(picture, colourKey, flags);
   TextureSlot* slot = findTexture(tex);
   if (!slot) return 0;

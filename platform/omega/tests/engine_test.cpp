@@ -1,6 +1,7 @@
 #include "engine_run.h"
 
 #include "damaged_gif.h"
+#include <kit/file_read.h>
 
 #include <gtest/gtest.h>
 
@@ -183,8 +184,10 @@ TEST_F(Engine, ATextIsAsWideAsItsAdvancesAndCyrillicIsDrawn) {
 
 TEST_F(Engine, ABadFontTableLoadsNoFont) {
   writePicture("font.bmp", 8, 6, 0xFFFFFF, 0xFFFFFF);
-  static int fonts[6];
+  static int fonts[7];
   std::ofstream(dir_ / "none.ofi") << "not a table\n";
+  // A good table in a file larger than any table can sensibly be is not read.
+  std::ofstream(dir_ / "huge.ofi") << "ofi 1\nheight 6\n65 0 0 3 6 0 4\n#" << std::string(kit::kMaxSettingsFileBytes, '#');
   std::ofstream(dir_ / "outside.ofi") << "ofi 1\nheight 6\n65 6 0 3 6 0 4\n";
   // A glyph's corner near the end of int's range: its right edge would overflow.
   std::ofstream(dir_ / "far.ofi") << "ofi 1\nheight 6\n65 2147483647 0 3 6 0 4\n";
@@ -197,6 +200,7 @@ TEST_F(Engine, ABadFontTableLoadsNoFont) {
     fonts[3] = Text_LoadFontFromFile("font.bmp", "missing.ofi", 0, 0);
     fonts[4] = Text_LoadFontFromFile("font.bmp", "far.ofi", 0, 0);
     fonts[5] = Text_LoadFontFromFile("font.bmp", "low.ofi", 0, 0);
+    fonts[6] = Text_LoadFontFromFile("font.bmp", "huge.ofi", 0, 0);
   });
   run(1);
   for (int f : fonts) EXPECT_EQ(f, 0);

@@ -32,6 +32,8 @@ struct DxgImage {
 };
 
 inline constexpr int kDxgMaxSide = 16384;
+// A list file larger than this is refused unread (the game's own is a quarter of a megabyte).
+inline constexpr std::uintmax_t kMaxDxgFileBytes = std::uintmax_t(64) << 20;
 
 std::vector<uint8_t> encodeDxg(const std::vector<DxgImage>& images);
 // Raises EDxgError for anything that is not a whole, well-formed file.

@@ -5,7 +5,8 @@
 // runs on without sound or error.
 //
 // Volumes are 0..128 (MIX_MAX_VOLUME). Sounds: WAV, OGG, MP3, FLAC...; music also XM, MOD,
-// IT, S3M. Paths are found case-insensitively.
+// IT, S3M, not MIDI. Paths are found case-insensitively. Damaged wave files are refused before
+// they are decoded (kit/sound_header.h).
 
 #include <filesystem>
 #include <memory>

@@ -40,7 +40,8 @@ constexpr uint8_t blueOf(uint32_t c) { return c & 0xFF; }
 
 // The colour key is an RGB value (0xRRGGBB, alpha ignored): pixels of that colour become
 // fully transparent. The path is found case-insensitively. Empty image / null on failure;
-// lastImageError() says why.
+// lastImageError() says why. A picture is refused unread when its header does not state its
+// size or states one past the decoding budget (kit/image_size.h).
 Image loadImage(const std::filesystem::path& path, std::optional<uint32_t> colorKey = {});
 SurfacePtr loadSurface(const std::filesystem::path& path, std::optional<uint32_t> colorKey = {});
 // From pictures held in memory (a resource, an archive member). TGA has no signature, so it

@@ -22,11 +22,20 @@ struct ImageSize {
 // frame), TIFF (its first image), ICO and CUR (their largest image) and what stb_image
 // recognises (TGA, PSD, PNM...). Nothing when the header is not understood. The stream is read from its current
 // position and left there.
-std::optional<ImageSize> statedImageSize(SDL_RWops* stream);
+//
+// With the type hint "TGA" (any case) the TGA header is read whatever the file holds: SDL_image
+// decodes a file it is told is TGA as TGA before it looks at any signature.
+std::optional<ImageSize> statedImageSize(SDL_RWops* stream, const char* typeHint = nullptr);
 std::optional<ImageSize> statedImageSize(const std::filesystem::path& file);
 
 // Whether a picture of the stated size fits the limits; a size that is not known passes (the
 // decoder then decides).
 bool withinImageLimits(const std::optional<ImageSize>& size, int64_t maxSide, int64_t maxPixels);
+
+// The decoding budget of every loader of picture files, the kit's and the vsk library's: four
+// times the largest picture a game ships (1024 x 768), 12 MB a copy at four bytes a pixel. A
+// file claiming more is refused before anything is decoded.
+inline constexpr int64_t kMaxPictureSide = 65535;
+inline constexpr int64_t kMaxPicturePixels = 4 * 1024 * 768;
 
 } // namespace kit

@@ -6,6 +6,9 @@
 // (texts stay in their 8-bit code page). Writing changes only the affected line, so comments,
 // order and line endings of the rest of the file survive a save().
 
+#include <kit/file_read.h>
+
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <optional>
@@ -21,8 +24,12 @@ class IniFile {
   // that save() creates.
   explicit IniFile(const std::filesystem::path& path);
 
-  bool load(const std::filesystem::path& path);
+  // A file that is there but cannot be taken (larger than maxBytes, a folder, unreadable) is
+  // refused: load() is false, error() says why, naming the file, and so does stderr.
+  bool load(const std::filesystem::path& path, std::uintmax_t maxBytes = kMaxSettingsFileBytes);
   bool loaded() const { return loaded_; }
+  // Why the last load() refused a file that is there; empty after a load or a missing file.
+  const std::string& error() const { return error_; }
   const std::filesystem::path& path() const { return path_; }
 
   // Parses text as the file's content (path stays as it was).
@@ -69,6 +76,7 @@ class IniFile {
   bool bom_ = false;
   bool loaded_ = false;
   std::string saveError_;
+  std::string error_;
 };
 
 } // namespace kit

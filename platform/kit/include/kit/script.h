@@ -29,7 +29,7 @@ struct ScriptEvent {
 constexpr int kMaxScriptEventsPerFrame = 60000;
 // A script is held in memory as its text plus 16 bytes an event line; recordings of long sessions
 // are a few MB an hour.
-constexpr size_t kMaxScriptBytes = size_t(256) << 20;
+constexpr size_t kMaxScriptBytes = size_t(64) << 20;
 
 // SDL's text event holds at most 31 bytes: longer text goes in pieces cut between characters
 // (or where an event is full when the bytes are not UTF-8).
