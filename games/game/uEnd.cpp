@@ -37,15 +37,6 @@ EndText TextOf(MatchEnd end) {
 // Keys that only change others (Shift, Control, Alt) or the window (F11) do not close it.
 bool ClosesTheEnd(int key) { return key != 0 && (key < 16 || key > 18) && key != 122; }
 
-void Quad(float x0, float y0, float x1, float y1) {
-  glBegin(GL_QUADS);
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
-  glEnd();
-}
-
 void Centred(int font, const std::string& text, float centreX, float y) {
   Text(font, text, centreX - TextWidth(font, text) / 2.0f, y);
 }
@@ -102,13 +93,13 @@ void DrawEnd() {
   eRender->Blend(1);
   // The map dimmed, and a dark box in its middle with a border in the result's colour.
   glColor4f(0, 0, 0, 0.45f);
-  Quad(0, 0, 768, 768);
+  FillRect(0, 0, 768, 768);
   glColor4f(0.08f, 0.05f, 0.03f, 0.88f);
-  Quad(104, 284, 664, 484);
+  FillRect(104, 284, 664, 484);
   if (won) glColor4f(0.95f, 0.78f, 0.25f, 1);
   else glColor4f(0.85f, 0.2f, 0.15f, 1);
-  for (const float inset : {0.0f, 196.0f}) Quad(104, 284 + inset, 664, 288 + inset);
-  for (const float inset : {0.0f, 556.0f}) Quad(104 + inset, 284, 108 + inset, 484);
+  for (const float inset : {0.0f, 196.0f}) FillRect(104, 284 + inset, 664, 288 + inset);
+  for (const float inset : {0.0f, 556.0f}) FillRect(104 + inset, 284, 108 + inset, 484);
   eRender->Blend(0);
   Centred(titleFont, won ? _("ПОБЕДА!") : _("ПОРАЖЕНИЕ"), 384, 306);
   glColor3f(1, 1, 1);

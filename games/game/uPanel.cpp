@@ -26,15 +26,6 @@ struct TButtonDef {
 
 bool previousDown = false;
 
-void Rect(float x0, float y0, float x1, float y1) {
-  glBegin(GL_QUADS);
-  glVertex2f(x0, y0);
-  glVertex2f(x1, y0);
-  glVertex2f(x1, y1);
-  glVertex2f(x0, y1);
-  glEnd();
-}
-
 } // namespace
 
 void InitButtons(bool loadPictures) {
@@ -131,7 +122,7 @@ void DrawButton(const TButton& b) {
     eTex->Disable(0);
   } else {
     glColor4fv(b.Colour);
-    Rect(x0, y0, x1, y1);
+    FillRect(x0, y0, x1, y1);
   }
   if (b.Hover && b.HasHint) {
     THint& h = Hints[b.Hint];
@@ -139,7 +130,7 @@ void DrawButton(const TButton& b) {
     h.HintX = px - h.HintW / 2.0f;
     h.HintY = py + h.HintH / 2.0f;
     glColor3f(1, 1, 1);
-    Rect(h.HintX - h.HintW / 2.0f, h.HintY - h.HintH / 2.0f, h.HintX + h.HintW / 2.0f, h.HintY + h.HintH / 2.0f);
+    FillRect(h.HintX - h.HintW / 2.0f, h.HintY - h.HintH / 2.0f, h.HintX + h.HintW / 2.0f, h.HintY + h.HintH / 2.0f);
     glColor3f(0, 0, 0);
     for (int line = 1; line <= h.LineCount && line <= static_cast<int>(h.Lines.size()); ++line)
       Text(0, h.Lines[line - 1], h.HintX - h.HintW / 2.0f + 5, h.HintY - h.HintH / 2.0f + 5 + 10 * (line - 1));

@@ -2,6 +2,8 @@
 
 #include <exgine/exgine.h>
 
+#include <GL/gl.h>
+
 #include <kit/codepage.h>
 #include <kit/random.h>
 #include <kit/state_log.h>
@@ -43,6 +45,15 @@ void Text(int font, std::string_view utf8, float x, float y) {
 
 int TextWidth(int font, std::string_view utf8) {
   return eRender ? eRender->TextWidth(font, kit::fromUtf8(utf8, kit::codepage::Cyrillic)) : 0;
+}
+
+void FillRect(float x0, float y0, float x1, float y1) {
+  glBegin(GL_QUADS);
+  glVertex2f(x0, y0);
+  glVertex2f(x1, y0);
+  glVertex2f(x1, y1);
+  glVertex2f(x0, y1);
+  glEnd();
 }
 
 void State(std::string_view line) {

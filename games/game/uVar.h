@@ -38,6 +38,8 @@ void Log(std::string_view utf8);
 // Text at window pixels in the current colour, and its width.
 void Text(int font, std::string_view utf8, float x, float y);
 int TextWidth(int font, std::string_view utf8);
+// An untextured rectangle at window pixels in the current colour.
+void FillRect(float x0, float y0, float x1, float y1);
 // A line for --state checks.
 void State(std::string_view line);
 // Uniform 0..n-1 from the one generator; the order of the calls is part of the rules.

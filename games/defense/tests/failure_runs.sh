@@ -6,25 +6,7 @@
 #   fullsave  - the tutorial won with a profile that cannot be saved: the won window says so,
 #               the profile's file is as it was and nothing is left beside it.
 set -euo pipefail
-PROGRAM=$1
-DATA=$2
-SCRIPTS=$(cd "$(dirname "$0")" && pwd)/scripts
-WORK=$(mktemp -d)
-trap 'rm -rf "$WORK"' EXIT
-export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy LP_NUM_THREADS=1
-# The texts as written, whatever the user's language.
-unset LANGUAGE LC_ALL LC_MESSAGES LANG
-fail() { echo "FAIL: $*"; exit 1; }
-
-mkdata() {
-  rm -rf "$WORK/data"
-  mkdir -p "$WORK/data/Data"
-  for d in Engine GUI Sound Textures Voice Levels; do ln -s "$DATA/Data/$d" "$WORK/data/Data/$d"; done
-}
-
-run() { # script frames state
-  (cd "$WORK/data" && "$PROGRAM" --frames "$2" --frame-ms 50 --seed 7 --script "$1" --state "$3" >/dev/null)
-}
+source "$(dirname "$0")/run_support.sh"
 
 case "${3:-all}" in
 startup|all)
