@@ -1,7 +1,5 @@
 #include "e_ParticleEngine.h"
 
-#include <kit/file_read.h>
-#include <kit/paths.h>
 #include <kit/random.h>
 
 #include <algorithm>
@@ -45,15 +43,8 @@ TParticleEngine::TParticleEngine(pd3d::TPowerGraph* graph, pd3d::TAGFImage* imag
 TParticleEngine::~TParticleEngine() = default;
 
 int32_t TParticleEngine::LoadEffect(const std::filesystem::path& fileName) {
-  std::string file;
-  try {
-    // The two records; bytes after them are passed over, as they always were, up to a cap.
-    file = kit::readFileLimited(kit::findFile(fileName), kMaxEffectFileBytes);
-  } catch (const kit::FileReadError& e) {
-    if (e.reason() == kit::FileReadError::Reason::Missing)
-      throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
-    throw vcl::EInOutError(e.what());
-  }
+  // The two records; bytes after them are passed over, as they always were, up to a cap.
+  const std::string file = vcl::ReadWholeFile(fileName, kMaxEffectFileBytes);
   if (file.size() < kEffectFileSize)
     throw vcl::EInOutError("Read beyond end of file: \"" + fileName.string() + "\" holds " +
                            std::to_string(file.size()) + " of the " + std::to_string(kEffectFileSize) +

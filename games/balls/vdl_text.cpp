@@ -1,7 +1,5 @@
 #include "vdl_text.h"
 
-#include <kit/file_read.h>
-#include <kit/paths.h>
 
 #include <algorithm>
 #include <string>
@@ -17,15 +15,8 @@ TDLFont::~TDLFont() = default;
 
 void TDLFont::LoadMetrics(const std::filesystem::path& fileName) {
   if (!graph_ || !graph_->Initialized()) return;
-  std::string file;
-  try {
-    // The metrics; bytes after them are passed over, as they always were, up to a cap.
-    file = kit::readFileLimited(kit::findFile(fileName), kMaxMetricsFileBytes);
-  } catch (const kit::FileReadError& e) {
-    if (e.reason() == kit::FileReadError::Reason::Missing)
-      throw vcl::EInOutError("File not found: \"" + fileName.string() + "\"");
-    throw vcl::EInOutError(e.what());
-  }
+  // The metrics; bytes after them are passed over, as they always were, up to a cap.
+  const std::string file = vcl::ReadWholeFile(fileName, kMaxMetricsFileBytes);
   if (file.size() < kMetricsFileSize)
     throw vcl::EInOutError("\"" + fileName.string() + "\" is not a font metrics file: it holds " +
                            std::to_string(file.size()) + " of its 258 bytes");

@@ -9,6 +9,9 @@
 
 #include "vcl/exception.h"
 
+#include <kit/file_read.h>
+#include <kit/paths.h>
+
 namespace vcl {
 
 void CheckReadable(const std::filesystem::path& file, const std::filesystem::path& shown) {
@@ -23,6 +26,16 @@ void CheckReadable(const std::filesystem::path& file, const std::filesystem::pat
   }
   if (error != 0)
     throw EFOpenError("Cannot open file \"" + shown.generic_string() + "\". " + std::strerror(error) + ".");
+}
+
+std::string ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes) {
+  try {
+    return kit::readFileLimited(kit::findFile(file), maxBytes);
+  } catch (const kit::FileReadError& e) {
+    if (e.reason() == kit::FileReadError::Reason::Missing)
+      throw EInOutError("File not found: \"" + file.string() + "\"");
+    throw EInOutError(e.what());
+  }
 }
 
 }  // namespace vcl

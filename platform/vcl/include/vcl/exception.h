@@ -2,6 +2,7 @@
 // The exceptions the form library raises; Application->ShowException shows any of them (or
 // any std::exception) in the standard error box.
 
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -29,6 +30,10 @@ class EInOutError : public Exception {
 // Raises EFOpenError, "Cannot open file "<shown>". <the system's reason>.", when file cannot be
 // opened for reading (missing, not permitted, a directory...); returns when it can be.
 void CheckReadable(const std::filesystem::path& file, const std::filesystem::path& shown);
+
+// The whole file (found case-insensitively), at most maxBytes: EInOutError "File not found:
+// "<file>"" when it is missing, the reader's reason (too large, not a regular file...) otherwise.
+std::string ReadWholeFile(const std::filesystem::path& file, std::uintmax_t maxBytes);
 
 // A file that is there but holds no picture the library can read.
 class EInvalidGraphic : public Exception {
