@@ -59,7 +59,8 @@ void InitButtons(bool loadPictures) {
     b.Textured = true;
     b.BtnTexture = loadPictures ? eTex->Load(kit::localizedFile(std::string("Data\\textures\\GUI\\") + defs[i].Picture).string(), false, false, 1) : 0;
   }
-  Hints[0] = {0, 0, 200, 100, 3,
+  // Every line shows: with three the sentence broke off and the worker's cost never showed.
+  Hints[0] = {0, 0, 200, 100, 5,
               {_("Обучить рабочего."), _("Рабочий добывает пищу и лес."), _("При истощении месторождения"),
                _("возвращается в пещеру."), _("Стоимость: 3 единицы леса.")}};
   Buttons[kBtnWorker].HasHint = true;

@@ -89,7 +89,10 @@ TEST_F(GameRules, TheWorkerButtonQueuesAWorker) {
   UpdateButton(Buttons[kBtnTemple], 896, 170, false, true);
   EXPECT_EQ(Player().Wood, 27);
   EXPECT_TRUE(Buttons[kBtnWorker].HasHint);
-  EXPECT_EQ(Hints[Buttons[kBtnWorker].Hint].LineCount, 3);
+  // The whole hint shows, its last line the cost.
+  const THint& hint = Hints[Buttons[kBtnWorker].Hint];
+  EXPECT_EQ(hint.LineCount, hint.Lines.size());
+  EXPECT_EQ(hint.Lines.back(), "Стоимость: 3 единицы леса.");
 }
 
 TEST_F(GameRules, QueueAndStatusLines) {
