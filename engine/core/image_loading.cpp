@@ -10,6 +10,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#include <kit/file_read.h>
 #include <kit/gif_decoding.h>
 #include <kit/image_size.h>
 
@@ -31,29 +32,6 @@ bool imageLibraryAvailable() {
 
 namespace {
 
-// Only a regular file is read: opening a FIFO waits for a writer, a device may never end, and
-// a directory is no picture. Checked on the opened descriptor, so nothing can be swapped in
-// between.
-SDL_RWops* openRegularFile(const std::filesystem::path& file) {
-  int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
-  if (fd < 0)
-    return nullptr;
-  struct stat info{};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || ::fcntl(fd, F_SETFL, O_RDONLY) != 0) {
-    ::close(fd);
-    return nullptr;
-  }
-  FILE* stream = ::fdopen(fd, "rb");
-  if (!stream) {
-    ::close(fd);
-    return nullptr;
-  }
-  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
-  if (!rw)
-    std::fclose(stream);
-  return rw;
-}
-
 // A file whose size cannot be told before decoding is not decoded at all (its decoder might
 // make a picture of any size), nor are GIMP's working files: their reader trusts every size
 // inside, and they are no format a program ships.
@@ -66,7 +44,7 @@ SDL_Surface* loadImageFile(std::string_view fileName) {
     setLastError(kErrorFile);
     return nullptr;
   }
-  SDL_RWops* rw = openRegularFile(hostFileName(fileName));
+  SDL_RWops* rw = kit::openRegularFile(hostFileName(fileName));
   if (!rw) {
     setLastError(kErrorFile);
     return nullptr;

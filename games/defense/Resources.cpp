@@ -58,7 +58,10 @@ void NumberDisplay(int32_t x, int32_t y, int32_t value, int32_t digits) {
 }
 
 void DrawCursor() {
-  oe.ASprite_Draw(ScreenTextures.Cursor, oe.Mouse_X() - 32, oe.Mouse_Y() - 32, 64, 64, CursorFrame, 255, 0, FX_BLEND);
+  // Centred on the pointer, in the drawing's own floats: a pointer at the end of int's range
+  // (a scripted position far off the screen) must not overflow.
+  oe.ASprite_Draw(ScreenTextures.Cursor, static_cast<float>(oe.Mouse_X()) - 32, static_cast<float>(oe.Mouse_Y()) - 32,
+                  64, 64, CursorFrame, 255, 0, FX_BLEND);
   CursorFrame = 1;
 }
 

@@ -1,5 +1,7 @@
 #include <kit/file_read.h>
 
+#include <SDL_rwops.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 namespace kit {
@@ -71,6 +74,29 @@ std::string readFileLimited(const std::filesystem::path& path, std::uintmax_t ma
   }
   bytes.resize(used);
   return bytes;
+}
+
+SDL_RWops* openRegularFile(const std::filesystem::path& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat info{};
+  int error = 0;
+  if (::fstat(fd, &info) != 0) error = errno;
+  else if (!S_ISREG(info.st_mode)) error = EINVAL;
+  else if (::fcntl(fd, F_SETFL, O_RDONLY) != 0) error = errno; // reads may wait from here on
+  if (error != 0) {
+    ::close(fd);
+    errno = error;
+    return nullptr;
+  }
+  FILE* stream = ::fdopen(fd, "rb");
+  if (!stream) {
+    ::close(fd);
+    return nullptr;
+  }
+  SDL_RWops* rw = SDL_RWFromFP(stream, SDL_TRUE);
+  if (!rw) std::fclose(stream);
+  return rw;
 }
 
 } // namespace kit

@@ -1,11 +1,13 @@
 #include <kit/image.h>
 
+#include <kit/file_read.h>
 #include <kit/gif_decoding.h>
 #include <kit/image_size.h>
 #include <kit/paths.h>
 
 #include <SDL_image.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace kit {
@@ -100,9 +102,9 @@ void applyColorKey(Image& image, uint32_t rgb) {
 
 Image loadImage(const std::filesystem::path& path, std::optional<uint32_t> colorKey) {
   std::filesystem::path found = findFile(path);
-  SDL_RWops* rw = SDL_RWFromFile(found.c_str(), "rb");
+  SDL_RWops* rw = openRegularFile(found);
   if (!rw) {
-    gLastError = found.string() + ": " + SDL_GetError();
+    gLastError = found.string() + ": " + (errno == EINVAL ? "not a regular file" : std::strerror(errno));
     return {};
   }
   // As IMG_Load: the extension is the type hint, which signature-less formats (TGA) need.

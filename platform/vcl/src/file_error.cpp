@@ -16,7 +16,8 @@ namespace vcl {
 
 void CheckReadable(const std::filesystem::path& file, const std::filesystem::path& shown) {
   int error = 0;
-  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+  // Not waiting: a pipe in a file's place would otherwise hold the open until a writer comes.
+  const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
     error = errno;
   } else {

@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -77,6 +79,15 @@ TEST_F(BitmapFiles, ACannotOpenMessageGivesTheRealReason) {
       EXPECT_EQ(message.substr(message.size() - std::strlen(c.reason)), c.reason) << message;
     }
   }
+}
+
+// A pipe in a picture's place is refused without waiting for a writer that never comes.
+TEST_F(BitmapFiles, APipeInAPicturesPlaceIsRefusedWithoutWaiting) {
+  const std::filesystem::path pipe = dir / "Images" / "pipe.bmp";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  TBitmap b;
+  EXPECT_ANY_THROW(b.LoadFromFile(pipe));
+  EXPECT_EQ(b.Width(), 0);
 }
 
 TEST(Bitmap, GrowingKeepsThePixelsAndNewOnesAreBlack) {

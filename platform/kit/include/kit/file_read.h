@@ -11,6 +11,8 @@
 #include <stdexcept>
 #include <string>
 
+struct SDL_RWops;
+
 namespace kit {
 
 // Caps shared by several readers.
@@ -31,5 +33,10 @@ class FileReadError : public std::runtime_error {
 // maxBytes of them. Throws FileReadError, its message naming the file, when the file is missing,
 // is no regular file (a folder, a pipe, a device), is larger, or cannot be read.
 std::string readFileLimited(const std::filesystem::path& path, std::uintmax_t maxBytes);
+
+// The regular file at path opened for SDL's readers, or null (the reason in errno) when it is
+// missing or no regular file: opening a pipe would wait for a writer, a device may never end.
+// Checked on the opened descriptor, so nothing can be swapped in between.
+SDL_RWops* openRegularFile(const std::filesystem::path& path);
 
 } // namespace kit
