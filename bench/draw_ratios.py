@@ -12,11 +12,9 @@ picture SDL's colour key draws (translucent pixels made opaque): the same work a
 The fast "kernel" rows draw through the span table a fast buffer draws with inside its target,
 the "inside" rows through the run decoder it used before, for comparison.
 """
-import collections
-import json
-import os
-import subprocess
 import sys
+
+from benchmark_rounds import best_and_rounds, run_rounds
 
 ALL = ("sprite32", "src256", "src1024x768", "spread32")
 BIG = ("src256", "src1024x768")
@@ -45,19 +43,9 @@ def main():
     if len(sys.argv) < 2:
         sys.exit(__doc__)
     extra = [a for a in sys.argv[2:] if a != "-v"]
-    cmd = [sys.argv[1], "--benchmark_format=json", f"--benchmark_repetitions={ROUNDS}",
-           "--benchmark_enable_random_interleaving=true", "--benchmark_min_time=0.05"] + extra
-    load_before = os.getloadavg()
-    result = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
-    load_after = os.getloadavg()
-    best = collections.defaultdict(lambda: float("inf"))
-    rounds = collections.defaultdict(dict)  # name -> {repetition: time}
-    for b in result["benchmarks"]:
-        if b.get("run_type") == "iteration":
-            best[b["run_name"]] = min(best[b["run_name"]], b["real_time"])
-            rounds[b["run_name"]][b.get("repetition_index", 0)] = b["real_time"]
-    print(f"load average (1, 5, 15 min): before {fmt_load(load_before)}, after {fmt_load(load_after)}; "
-          f"{os.cpu_count()} CPUs")
+    benchmarks, load = run_rounds(sys.argv[1], ROUNDS, extra, min_time=0.05)
+    best, rounds = best_and_rounds(benchmarks)
+    print(load)
     spreads = []
 
     print("ratio = other's time / ours; ! marks a missed target\n")
@@ -88,10 +76,6 @@ def main():
         print()
         for name, t in sorted(best.items()):
             print(f"{name:45} {t / 1000:10.1f} us")
-
-def fmt_load(load):
-    return ", ".join(f"{x:.1f}" for x in load)
-
 
 def round_ratios(rounds, mine, theirs):
     a, b = rounds.get(mine, {}), rounds.get(theirs, {})

@@ -9,11 +9,10 @@ that round, and the table shows the median of the rounds (3 by default) and thei
 load average is printed before and after: other work on the machine moves these figures a lot.
 """
 import collections
-import json
-import os
 import statistics
-import subprocess
 import sys
+
+from benchmark_rounds import run_rounds
 
 TARGETS = {4: 0.9}  # connections -> least share of plain's throughput
 
@@ -23,20 +22,13 @@ def main():
         sys.exit(__doc__)
     rounds = int(sys.argv[2]) if len(sys.argv) > 2 and sys.argv[2].isdigit() else 3
     extra = [a for a in sys.argv[2:] if not a.isdigit()]
-    cmd = [sys.argv[1], "--benchmark_filter=Echo", "--benchmark_format=json",
-           f"--benchmark_repetitions={rounds}", "--benchmark_enable_random_interleaving=true"] + extra
-    load_before = os.getloadavg()
-    result = json.loads(subprocess.run(cmd, check=True, capture_output=True, text=True).stdout)
-    load_after = os.getloadavg()
+    benchmarks, load = run_rounds(sys.argv[1], rounds, extra, benchmark_filter="Echo")
     speed = collections.defaultdict(dict)  # (impl, connections) -> {round: bytes/s}
-    for b in result["benchmarks"]:
-        if b.get("run_type") != "iteration":
-            continue
+    for b in benchmarks:
         name = b["run_name"].split("/")  # BM_EchoPlain/4/real_time
         impl, connections = name[0].removeprefix("BM_Echo").lower(), int(name[1])
         speed[(impl, connections)][b.get("repetition_index", 0)] = b["bytes_per_second"]
-    print(f"load average (1, 5, 15 min): before {fmt(load_before)}, after {fmt(load_after)}; "
-          f"{os.cpu_count()} CPUs; {rounds} rounds")
+    print(f"{load}; {rounds} rounds")
     print(f"{'connections':>11} {'plain MB/s':>11} {'vsk MB/s':>9} {'vsk/plain':>10} {'rounds':>16}  target")
     for connections in sorted({c for _, c in speed}):
         plain, vsk = speed[("plain", connections)], speed[("vsk", connections)]
@@ -49,10 +41,6 @@ def main():
         print(f"{connections:>11} {statistics.median(plain.values()) / 1e6:>11.0f} "
               f"{statistics.median(vsk.values()) / 1e6:>9.0f} {median:>9.2f}{mark} "
               f"{min(ratios):>7.2f} .. {max(ratios):.2f}  {target if target is not None else '-'}")
-
-
-def fmt(load):
-    return ", ".join(f"{x:.1f}" for x in load)
 
 
 if __name__ == "__main__":
