@@ -14,20 +14,16 @@ if(TARGET defense_ui)
   endif()
 endif()
 
-# The program itself under the harness: the tutorial to its won screen, a seeded level 2 twice.
+# The program itself under the harness: scripted_runs.sh plays the tutorial to its won screen
+# and a seeded level 2 twice; failure_runs.sh has runs that cannot do their job (a start that
+# fails, a profile that cannot be saved).
 if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
-  foreach(run tutorial level2)
-    add_test(NAME defense_scripted_${run}
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/scripted_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
-    set_tests_properties(defense_scripted_${run} PROPERTIES LABELS slow TIMEOUT 240)
-  endforeach()
-endif()
-
-# Runs that cannot do their job: a start that fails, a profile that cannot be saved.
-if(TARGET defense AND VSK_BUILD_TESTS AND VSK_GENERATE_ASSETS)
-  foreach(run startup fullsave)
-    add_test(NAME defense_failure_${run}
-      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/failure_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
-    set_tests_properties(defense_failure_${run} PROPERTIES LABELS slow TIMEOUT 240)
+  foreach(case scripted:tutorial scripted:level2 failure:startup failure:fullsave)
+    string(REPLACE ":" ";" parts ${case})
+    list(GET parts 0 kind)
+    list(GET parts 1 run)
+    add_test(NAME defense_${kind}_${run}
+      COMMAND bash ${CMAKE_CURRENT_SOURCE_DIR}/${kind}_runs.sh $<TARGET_FILE:defense> ${VSK_DATA_ROOT}/defense ${run})
+    set_tests_properties(defense_${kind}_${run} PROPERTIES LABELS slow TIMEOUT 240)
   endforeach()
 endif()
